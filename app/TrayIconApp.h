@@ -1,0 +1,17 @@
+#pragma once
+// The application object: start-up, the pause before it, exit, and the auto-start clean-up.
+#include <windows.h>
+
+class CCmdLineInfo;
+class CMainFrame;
+
+extern CMainFrame* g_pMainFrame;
+
+class CTrayIconApp {
+public:
+    BOOL InitInstance(const WCHAR* pszCmdLine, HINSTANCE hInstance);
+    void WaitBeforeStart(const CCmdLineInfo& cmdInfo);
+    void ExitInstance();
+    void DeleteStartupReg(const WCHAR* pszValueName, const WCHAR* pszParamFile);
+    void DelOldIconRegFile(HKEY hRoot, const WCHAR* pszSubKey, const WCHAR* pszValueName);
+};
