@@ -1,0 +1,33 @@
+#pragma once
+// Finding a driver's files through the spooler, and reading settings of the driver's key from
+// its setup data file. Stateless: every call asks the spooler and reads the file afresh.
+#include <string>
+
+class CDrvInfo {
+public:
+    CDrvInfo() = default;
+    virtual ~CDrvInfo() = default;
+
+    // Discovery: 1 on success, 0 on failure. Outputs are cleared first (except pDir of
+    // GetDriverFiles, which is written only when the driver is found); a null output fails.
+    int GetDriverDir(const std::wstring& strPrinterName, std::wstring* pDir);
+    int GetDataFile(const std::wstring& strPrinterName, std::wstring* pPath);
+    int GetDriverName(const std::wstring& strPrinterName, std::wstring* pName);
+    int GetDriverFiles(const std::wstring& strDriverName, std::wstring* pDataFile,
+                       std::wstring* pDir);
+    int GetSetupDataPath(const std::wstring& strPrinterName, std::wstring* pPath);
+    int GetSetupDataPathByDriver(const std::wstring& strDriverName, std::wstring* pPath);
+
+    // The string value named strValueName under strKeyPath (below HKEY_LOCAL_MACHINE, without
+    // that prefix) from the driver's setup data; empty when it does not supply one.
+    std::wstring GetSettingByPrinter(std::wstring strPrinterName, std::wstring strKeyPath,
+                                     std::wstring strValueName);
+    std::wstring GetSettingByDriver(std::wstring strDriverName, std::wstring strKeyPath,
+                                    std::wstring strValueName);
+};
+
+// Expands "DRIVERDIR" and "SYSTEMDIR" in a setup data value and unquotes a literal.
+std::wstring ExpandDirMacro(const std::wstring& strValue, const std::wstring& strDriverDir);
+
+// 1 when the platform tag is true for the running platform, else 0.
+int MatchOsTag(const std::wstring& strTag);
