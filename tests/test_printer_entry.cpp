@@ -4,6 +4,8 @@
 // and never assumes the lists are empty.
 #include "settings/PrinterEntry.h"
 #include "settings/PrinterEntryPurge.h"
+#include "support/TestDriverKey.h"
+#include "support/TestFiles.h"
 #include "support/TestNames.h"
 #include "support/TestProcesses.h"
 #include "support/TestRegistry.h"
@@ -402,4 +404,102 @@ TEST(PrinterEntryConcurrency, ProcessesCreatingAtOnceGetNumbersOfTheirOwn) {
         for (int j = 1; j <= kPerProcess; ++j)
             expectOnce(kPortList, portBase + std::to_wstring(i) + L"-" + std::to_wstring(j));
     EXPECT_EQ(printers.size() + kPortProcesses * kPerProcess, paths.size());
+}
+
+namespace {
+
+// A printer whose driver key names an install folder (the build's, which holds the stand-in
+// libraries) and a product data file whose model section names the default-value library.
+class PrinterEntryDefaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_drv.Install(L"USB042"));
+        ASSERT_TRUE(m_drv.SetValues({{L"InstallPath", ModuleDir()}, {L"Profile", m_dataFile}}));
+        m_record = std::make_unique<CTestRegKey>(
+            HKEY_CURRENT_USER, L"Software\\NIVRO\\TestStandins\\PrDefault\\" + m_drv.PrinterName());
+    }
+    // Where the stand-in library records its call for this printer.
+    const std::wstring& Record() const { return m_record->Path(); }
+    void UseLibrary(const std::string& name) {
+        ASSERT_TRUE(WriteBytes(m_dataFile, "[TX100]\r\nPrnDll=" + name + "\r\n"));
+    }
+    const WCHAR* Printer() const { return m_drv.PrinterName().c_str(); }
+    bool EntryHas(const std::wstring& path, const WCHAR* name, DWORD expected) {
+        DWORD value = 0;
+        return RegReadDword(HKEY_CURRENT_USER, path, name, value) && value == expected;
+    }
+
+    CDriverKeySetup m_drv;
+    CTestDir m_dir;
+    std::wstring m_dataFile = m_dir.File(L"NVDATA.INI");
+    std::unique_ptr<CTestRegKey> m_record;
+    EntryCleanup m_cleanup;
+};
+
+} // namespace
+
+TEST_F(PrinterEntryDefaults, TheLibraryFillsInANewEntryOnce) {
+    UseLibrary("PrDefault.dll");
+    int byPort = -1, created = 7;
+    WCHAR szPath[260] = L"";
+    EXPECT_EQ(0,
+              GetPrinterEntryKey(Printer(), L"USB042", L"TX100", &byPort, szPath, 260, &created));
+    m_cleanup.Add(szPath);
+    EXPECT_EQ(0, byPort);
+    EXPECT_EQ(1, created);
+    std::wstring name, call;
+    EXPECT_TRUE(RegReadString(HKEY_CURRENT_USER, szPath, L"Name", name));
+    EXPECT_EQ(m_drv.PrinterName(), name);
+    EXPECT_TRUE(EntryHas(szPath, L"Setting", 0));
+    EXPECT_TRUE(EntryHas(szPath, L"Timer", 10));
+    EXPECT_TRUE(EntryHas(szPath, L"TrayIconEnable", 1));
+    EXPECT_TRUE(EntryHas(szPath, L"TrayIconSelected", 0));
+    EXPECT_TRUE(RegReadString(HKEY_CURRENT_USER, Record(), L"Call", call));
+    EXPECT_EQ(m_drv.PrinterName() + L"|" + m_drv.DriverName() + L"|USB042|TX100|0|0|0", call);
+
+    ASSERT_TRUE(RegDeleteValueAt(HKEY_CURRENT_USER, Record(), L"Call"));
+    created = 7;
+    WCHAR szAgain[260] = L"";
+    EXPECT_EQ(0,
+              GetPrinterEntryKey(Printer(), L"USB042", L"TX100", &byPort, szAgain, 260, &created));
+    EXPECT_STREQ(szPath, szAgain);
+    EXPECT_EQ(7, created);
+    EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, Record(), L"Call"))
+        << "the library is not called for an existing entry";
+    EXPECT_EQ(1u, EntriesNamed(kPrinterList, m_drv.PrinterName()).size());
+}
+
+TEST_F(PrinterEntryDefaults, TheEntryStaysWhenTheLibraryFails) {
+    struct Case {
+        const char* library;
+        DWORD libraryResult;
+        int expected;
+        bool defaults;
+    } cases[] = {
+        {"Missing.dll", 0, 4, false},
+        {"PrNoDefault.dll", 0, 5, false},
+        {"PrDefault.dll", 3, 3, true},
+    };
+    for (const Case& c : cases) {
+        UseLibrary(c.library);
+        ASSERT_TRUE(RegWriteDword(HKEY_CURRENT_USER, Record(), L"Result", c.libraryResult));
+        int byPort = -1, created = 7;
+        WCHAR szPath[260] = L"";
+        EXPECT_EQ(c.expected, GetPrinterEntryKey(Printer(), L"USB042", L"TX100", &byPort, szPath,
+                                                 260, &created))
+            << c.library;
+        EXPECT_EQ(0, created) << c.library;
+        ASSERT_STRNE(L"", szPath) << c.library;
+        EXPECT_TRUE(EntryHas(szPath, L"Setting", 0)) << c.library;
+        EXPECT_TRUE(EntryHas(szPath, L"Timer", 10)) << c.library;
+        EXPECT_EQ(c.defaults, RegValueExists(HKEY_CURRENT_USER, szPath, L"TrayIconEnable"))
+            << c.library;
+        RegDeleteTreeAt(HKEY_CURRENT_USER, szPath);
+    }
+    WCHAR szPath[260] = L"";
+    UseLibrary("PrDefault.dll");
+    EXPECT_EQ(1, AddPrinterEntry(Printer(), L"USB042", L"TX100", 0, szPath, 10))
+        << "creation failed: the path does not fit";
+    for (const std::wstring& path : EntriesNamed(kPrinterList, m_drv.PrinterName()))
+        m_cleanup.Add(path);
 }
