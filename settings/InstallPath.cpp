@@ -12,8 +12,8 @@ namespace {
 const WCHAR kDriverKeyBase[] = L"Software\\NIVRO\\ORV3\\Driver\\";
 const WCHAR kProfileTableKey[] = L"Software\\NIVRO\\ORV3\\Profile";
 const WCHAR kCurrentFolder[] = L".\\";
-// A value that fills the buffer was cut.
-constexpr DWORD kMaxLibraryName = TRAY_MAX_PATH - 2;
+// A library name that fills its buffer (259 characters) was cut.
+constexpr DWORD kCutLength = TRAY_MAX_PATH - 1;
 
 bool IsEmpty(const WCHAR* psz) {
     return psz == nullptr || psz[0] == L'\0';
@@ -52,18 +52,34 @@ int JoinLibraryPath(WCHAR* pszOut, size_t cchOut, const WCHAR* pszName, const WC
     return SafeFormat(pszOut, cchOut, L"%s%s", szFolder, pszName) ? 1 : 0;
 }
 
-// A library that the model section of the product data file names under pszKey.
-int GetModelLibraryPath(WCHAR* pszOut, size_t cchOut, const WCHAR* pszKey, const WCHAR* pszDriver,
-                        const WCHAR* pszModelID, const WCHAR* pszPrinter) {
+// Reads a library's file name from the product data file; false when there is none.
+using LibraryNameReader = bool (*)(const WCHAR* pszDataFile, const WCHAR* pszModelID,
+                                   const WCHAR* pszKey, WCHAR (&szName)[TRAY_MAX_PATH]);
+
+// From the model's section; a name that fills the buffer was cut and counts as none.
+bool ReadModelLibraryName(const WCHAR* pszDataFile, const WCHAR* pszModelID, const WCHAR* pszKey,
+                          WCHAR (&szName)[TRAY_MAX_PATH]) {
+    DWORD cch =
+        GetPrivateProfileStringW(pszModelID, pszKey, L"", szName, TRAY_MAX_PATH, pszDataFile);
+    return cch != 0 && cch < kCutLength;
+}
+
+// From the section for the user's language.
+bool ReadLanguageLibraryName(const WCHAR* pszDataFile, const WCHAR*, const WCHAR* pszKey,
+                             WCHAR (&szName)[TRAY_MAX_PATH]) {
+    return ReadLanguageSetting(pszKey, szName, sizeof(szName), pszDataFile) == 0;
+}
+
+// A library that the product data file names under pszKey.
+int GetLibraryPath(WCHAR* pszOut, size_t cchOut, const WCHAR* pszKey, LibraryNameReader pfnRead,
+                   const WCHAR* pszDriver, const WCHAR* pszModelID, const WCHAR* pszPrinter) {
     if (!ClearOut(pszOut, cchOut))
         return 0;
     WCHAR szDataFile[TRAY_MAX_PATH];
     if (!GetDataFilePath(szDataFile, TRAY_MAX_PATH, pszDriver, pszModelID, pszPrinter))
         return 0;
     WCHAR szName[TRAY_MAX_PATH];
-    DWORD cch =
-        GetPrivateProfileStringW(pszModelID, pszKey, L"", szName, TRAY_MAX_PATH, szDataFile);
-    if (cch == 0 || cch >= kMaxLibraryName + 1)
+    if (!pfnRead(szDataFile, pszModelID, pszKey, szName))
         return 0;
     return JoinLibraryPath(pszOut, cchOut, szName, pszDriver, pszModelID, pszPrinter);
 }
@@ -137,25 +153,20 @@ int GetStatusProgramPath(WCHAR* pszOut, size_t cchOut, const WCHAR* pszDriver,
 
 int GetResDllPath(WCHAR* pszOut, size_t cchOut, const WCHAR* pszDriver, const WCHAR* pszModelID,
                   const WCHAR* pszPrinter) {
-    if (!ClearOut(pszOut, cchOut))
-        return 0;
-    WCHAR szDataFile[TRAY_MAX_PATH];
-    if (!GetDataFilePath(szDataFile, TRAY_MAX_PATH, pszDriver, pszModelID, pszPrinter))
-        return 0;
-    WCHAR szName[TRAY_MAX_PATH];
-    if (ReadLanguageSetting(L"ResDll", szName, sizeof(szName), szDataFile) != 0)
-        return 0;
-    return JoinLibraryPath(pszOut, cchOut, szName, pszDriver, pszModelID, pszPrinter);
+    return GetLibraryPath(pszOut, cchOut, L"ResDll", ReadLanguageLibraryName, pszDriver, pszModelID,
+                          pszPrinter);
 }
 
 int GetBmpDllPath(WCHAR* pszOut, size_t cchOut, const WCHAR* pszDriver, const WCHAR* pszModelID,
                   const WCHAR* pszPrinter) {
-    return GetModelLibraryPath(pszOut, cchOut, L"BmpDll", pszDriver, pszModelID, pszPrinter);
+    return GetLibraryPath(pszOut, cchOut, L"BmpDll", ReadModelLibraryName, pszDriver, pszModelID,
+                          pszPrinter);
 }
 
 int GetPrnDllPath(WCHAR* pszOut, size_t cchOut, const WCHAR* pszDriver, const WCHAR* pszModelID,
                   const WCHAR* pszPrinter) {
-    return GetModelLibraryPath(pszOut, cchOut, L"PrnDll", pszDriver, pszModelID, pszPrinter);
+    return GetLibraryPath(pszOut, cchOut, L"PrnDll", ReadModelLibraryName, pszDriver, pszModelID,
+                          pszPrinter);
 }
 
 int GetModelIdFromDriver(const WCHAR* pszPrinter, const WCHAR* pszDriver, WCHAR* pszOut,

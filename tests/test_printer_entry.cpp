@@ -240,45 +240,50 @@ TEST(PrinterEntry, WithoutAnyNameThePrinterListIsUsed) {
     EXPECT_EQ(0, byPort);
     EXPECT_EQ(kPrinterList, std::wstring(szPath).substr(0, kPrinterList.size()));
     if (result != 0) {
-        // Created (no library for a nameless printer): the entry's name is empty.
+        // Created (no library for a nameless printer) with an empty name, unless a purge in
+        // another test program has already removed it as nameless.
         EXPECT_EQ(4, result);
         std::wstring name = L"x";
-        EXPECT_TRUE(RegReadString(HKEY_CURRENT_USER, szPath, L"Name", name));
-        EXPECT_EQ(L"", name);
+        if (RegReadString(HKEY_CURRENT_USER, szPath, L"Name", name)) {
+            EXPECT_EQ(L"", name);
+        }
     }
 }
 
-TEST(PrinterEntryPurge, RemovesStaleEntriesAndKeepsThoseOfInstalledPrinters) {
+// Entries adjacent in enumeration order in each list: stale ones next to each other go in one
+// pass; a port-keyed entry goes only without a name, whether or not a printer uses the port.
+TEST(PrinterEntryPurge, RemovesStaleEntriesAndKeepsThoseOfInstalledPrintersAndNamedPorts) {
     TestPrinterSetup setup;
-    ASSERT_TRUE(setup.Install("[Install]\r\n"));
+    ASSERT_TRUE(setup.Install("[Install]\r\n", "", L"USB043"));
     CTestPrinter removed;
     ASSERT_TRUE(removed.Install(UniqueName(L"Removed Printer"), setup.driver.Name()));
     const std::wstring removedName = removed.Name();
     removed.Remove();
     EntryCleanup cleanup;
-    // Adjacent in enumeration order: two stale, the live one, a nameless and an empty name.
     struct Case {
         const char* what;
-        std::wstring name; // empty: no "Name" value
-        bool write;
+        const std::wstring& list;
+        bool hasName;
+        std::wstring name;
         bool kept;
     } cases[] = {
-        {"gone printer", removedName, true, false},
-        {"never installed", UniqueName(L"Never Installed"), true, false},
-        {"installed printer", setup.printer.Name(), true, true},
-        {"no name", L"", false, false},
-        {"empty name", L"", true, false},
+        {"gone printer", kPrinterList, true, removedName, false},
+        {"never installed", kPrinterList, true, UniqueName(L"Never Installed"), false},
+        {"installed printer", kPrinterList, true, setup.printer.Name(), true},
+        {"no name", kPrinterList, false, L"", false},
+        {"empty name", kPrinterList, true, L"", false},
+        {"named port no printer uses", kPortList, true, UniqueName(L"UNUSEDPORT"), true},
+        {"no port name", kPortList, false, L"", false},
+        {"empty port name", kPortList, true, L"", false},
+        {"port of an installed printer", kPortList, true, L"USB043", true},
     };
     std::vector<std::wstring> paths;
     int k = 0;
     for (const Case& c : cases) {
-        std::wstring path = HighEntryPath(kPrinterList, ++k);
-        cleanup.Add(path);
-        paths.push_back(path);
-        ASSERT_TRUE(RegWriteDword(HKEY_CURRENT_USER, path, L"Setting", 0));
-        if (c.write) {
-            ASSERT_TRUE(RegWriteString(HKEY_CURRENT_USER, path, L"Name", c.name));
-        }
+        paths.push_back(HighEntryPath(c.list, ++k));
+        cleanup.Add(paths.back());
+        ASSERT_TRUE(RegWriteDword(HKEY_CURRENT_USER, paths.back(), L"Setting", 0));
+        ASSERT_TRUE(!c.hasName || RegWriteString(HKEY_CURRENT_USER, paths.back(), L"Name", c.name));
     }
     EXPECT_EQ(0, PurgePrinterEntries());
     for (size_t i = 0; i < paths.size(); ++i)
@@ -288,42 +293,13 @@ TEST(PrinterEntryPurge, RemovesStaleEntriesAndKeepsThoseOfInstalledPrinters) {
     EXPECT_EQ(0u, setting);
 }
 
-TEST(PrinterEntryPurge, PortEntriesGoOnlyWithoutAName) {
-    EntryCleanup cleanup;
-    struct Case {
-        const char* what;
-        bool write;
-        std::wstring name;
-        bool kept;
-    } cases[] = {
-        {"named port no printer uses", true, UniqueName(L"UNUSEDPORT"), true},
-        {"no name", false, L"", false},
-        {"empty name", true, L"", false},
-        {"another named port", true, UniqueName(L"UNUSEDPORT"), true},
-    };
-    std::vector<std::wstring> paths;
-    int k = 10;
-    for (const Case& c : cases) {
-        std::wstring path = HighEntryPath(kPortList, ++k);
-        cleanup.Add(path);
-        paths.push_back(path);
-        ASSERT_TRUE(RegWriteDword(HKEY_CURRENT_USER, path, L"Timer", 10));
-        if (c.write) {
-            ASSERT_TRUE(RegWriteString(HKEY_CURRENT_USER, path, L"Name", c.name));
-        }
-    }
-    EXPECT_EQ(0, PurgePrinterEntries());
-    for (size_t i = 0; i < paths.size(); ++i)
-        EXPECT_EQ(cases[i].kept, RegKeyExists(HKEY_CURRENT_USER, paths[i])) << cases[i].what;
-}
-
 // An entry that cannot be deleted (a subkey whose path does not fit) shows what the purge left:
 // a printer-keyed entry is marked "Setting" 255 first, a port-keyed one is not.
 TEST(PrinterEntryPurge, MarksPrinterEntriesBeforeDeletingThem) {
     EntryCleanup cleanup;
     const std::wstring tooLong(240, L'S');
-    const std::wstring printerEntry = HighEntryPath(kPrinterList, 21);
-    const std::wstring portEntry = HighEntryPath(kPortList, 22);
+    const std::wstring printerEntry = HighEntryPath(kPrinterList, 31);
+    const std::wstring portEntry = HighEntryPath(kPortList, 32);
     for (const std::wstring& path : {printerEntry, portEntry}) {
         cleanup.Add(path);
         ASSERT_TRUE(RegWriteDword(HKEY_CURRENT_USER, path, L"Setting", 0));
