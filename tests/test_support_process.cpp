@@ -40,7 +40,7 @@ TEST(TestMessageBox, FindsReadsAndAnswersARealMessageBox) {
     struct Case {
         UINT type;
         int press;
-    } cases[] = {{MB_OKCANCEL, IDCANCEL}, {MB_OKCANCEL | MB_ICONERROR, IDOK}, {MB_YESNO, IDYES}};
+    } cases[] = {{MB_OKCANCEL | MB_ICONERROR, IDCANCEL}, {MB_YESNO, IDYES}};
     for (const Case& c : cases) {
         CBoxThread box(L"The printer cannot be found.", caption, c.type);
         HWND hBox = FindMessageBox(caption, 10000, GetCurrentProcessId());

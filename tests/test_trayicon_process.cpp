@@ -4,6 +4,7 @@
 #include "support/TestNames.h"
 #include "support/TestProcess.h"
 #include "support/TestSpooler.h"
+#include "support/TestText.h"
 
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -12,13 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::string Narrow(const std::wstring& s) {
-    std::string out;
-    for (wchar_t ch : s)
-        out.push_back(static_cast<char>(ch));
-    return out;
-}
 
 std::wstring Quoted(const std::wstring& s) {
     return L"\"" + s + L"\"";

@@ -7,6 +7,7 @@
 #include "support/TestProcess.h"
 #include "support/TestRegistry.h"
 #include "support/TestSpooler.h"
+#include "support/TestText.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -19,13 +20,6 @@ const wchar_t kPrinterName[] = L"NIVRO Demo Printer";
 const wchar_t kPortName[] = L"USB001";
 const wchar_t kModelID[] = L"NVDEMO-1";
 const wchar_t kSetupDataName[] = L"NVDEMO.DAT";
-
-std::string Narrow(const std::wstring& s) {
-    std::string out;
-    for (wchar_t ch : s)
-        out.push_back(ch < 0x80 ? static_cast<char>(ch) : '?');
-    return out;
-}
 
 // The driver's setup data: its "Install" section describes the driver key and its values.
 std::string SetupDataText() {

@@ -11,4 +11,6 @@ HWND FindMessageBox(const std::wstring& caption, DWORD timeoutMs, DWORD pid = 0)
 std::wstring MessageBoxText(HWND hBox);
 
 // Clicks the button with the id (IDOK, IDCANCEL, IDYES, ...); false when the box has none.
+// Returns once the click is handled; under Wine without a window manager a box takes about
+// 2 s to close.
 bool PressMessageBoxButton(HWND hBox, int buttonId);
