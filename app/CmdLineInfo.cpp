@@ -323,6 +323,7 @@ int CCmdLineInfo::ReadParamFile(int nDepth) {
     // UTF-16 up to the first NUL; half a code unit at the end of an odd-sized file is dropped.
     const WCHAR* pszText = reinterpret_cast<const WCHAR*>(pData);
     m_szCmdLine.assign(pszText, wcsnlen(pszText, (cbData - 2) / sizeof(WCHAR)));
+    // A nested file that cannot be read only leaves its own options out.
     ParseOptions(nDepth + 1);
     // An auto-start entry (EF) names its file again at the next log-on: keep it then.
     if (m_IconFrom == 0)

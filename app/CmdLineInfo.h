@@ -21,7 +21,8 @@ public:
     // 1, or 0 when a named parameter file cannot be read.
     int ParseCmdLine();
     // The value length of option nIndex (0-based), or -1 when there is no such option or it
-    // does not fit the outputs. Names of 80 characters or more are cut to their first 79.
+    // does not fit the outputs. Names of 80 characters or more are cut to their first 79. A
+    // value without a length and without quotes is the word after the name ("/EF HKCU").
     int GetOption(int nIndex, WCHAR* pszName, size_t cchName, WCHAR* pszValue, size_t cchValue);
     // The length number written after an option name starting at nStart; nEnd is the last
     // position scanned (nStart when nothing was).
