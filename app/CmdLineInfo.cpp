@@ -3,6 +3,7 @@
 #include "app/DbgLog.h"
 #include "app/StrUtil.h"
 #include "app/TempFile.h"
+#include "settings/InstallPath.h"
 #include "settings/PrinterInfo.h"
 
 #include <climits>
@@ -367,5 +368,13 @@ int CCmdLineInfo::CompleteFromPrinter() {
 }
 
 int CCmdLineInfo::CompleteModelID() {
+    if (!m_szModelID.empty())
+        return 1;
+    if (m_szDriverName.empty())
+        return 0;
+    WCHAR szModelID[TRAY_MAX_PATH];
+    GetModelIdFromDriver(m_szPrinterName.c_str(), m_szDriverName.c_str(), szModelID,
+                         TRAY_MAX_PATH);
+    m_szModelID = szModelID;
     return m_szModelID.empty() ? 0 : 1;
 }

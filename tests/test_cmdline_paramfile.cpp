@@ -3,6 +3,7 @@
 #include "app/TempFile.h"
 #include "support/TestFiles.h"
 #include "support/TestNames.h"
+#include "support/TestDriverKey.h"
 #include "support/TestSpooler.h"
 
 #include <gtest/gtest.h>
@@ -234,11 +235,28 @@ TEST(CompleteFromPrinter, TakesDriverAndPortFromTheSpooler) {
     EXPECT_EQ(L"USB007", parsed.m_szPortName);
 }
 
-TEST(CompleteModelID, IsKnownOnlyWhenGiven) {
+TEST(CompleteModelID, KeepsAGivenIdAndNeedsADriverOtherwise) {
     CCmdLineInfo info;
     EXPECT_EQ(0, info.CompleteModelID());
     info.m_szDriverName = L"Some Driver";
-    EXPECT_EQ(0, info.CompleteModelID());
+    EXPECT_EQ(0, info.CompleteModelID()) << "no printer to ask";
     info.m_szModelID = L"MID";
     EXPECT_EQ(1, info.CompleteModelID());
+}
+
+TEST(CompleteModelID, ComesFromTheDriversSettings) {
+    CDriverKeySetup setup;
+    ASSERT_TRUE(setup.Install());
+    ASSERT_TRUE(setup.SetValues({{L"ModelID", L"NV-MODEL-7"}}));
+
+    CCmdLineInfo parsed((L"/P " + Quoted(setup.PrinterName())).c_str());
+    EXPECT_EQ(L"NV-MODEL-7", parsed.m_szModelID) << "parsing completes the model ID";
+
+    CCmdLineInfo given((L"/P " + Quoted(setup.PrinterName()) + L" /M \"MINE\"").c_str());
+    EXPECT_EQ(L"MINE", given.m_szModelID) << "a given model ID is kept";
+
+    ASSERT_TRUE(setup.SetValues({{L"InstallPath", L"C:\\X"}}));
+    CCmdLineInfo none((L"/P " + Quoted(setup.PrinterName())).c_str());
+    EXPECT_EQ(L"", none.m_szModelID);
+    EXPECT_EQ(0, none.CompleteModelID());
 }

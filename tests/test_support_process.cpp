@@ -17,11 +17,22 @@ class CBoxThread {
 public:
     CBoxThread(const std::wstring& text, const std::wstring& caption, UINT type)
         : m_thread([this, text, caption, type] {
+              m_tid = GetCurrentThreadId();
               m_answer = MessageBoxW(nullptr, text.c_str(), caption.c_str(), type);
+              m_done = true;
           }) {}
+    // A failed test must not leave a box that blocks the program forever: close what is left.
     ~CBoxThread() {
-        if (m_thread.joinable())
+        if (!m_thread.joinable())
+            return;
+        for (int i = 0; i < 100 && !m_done; ++i) {
+            EnumThreadWindows(m_tid, CloseBox, 0);
+            Sleep(100);
+        }
+        if (m_done)
             m_thread.join();
+        else
+            m_thread.detach();
     }
     int Answer() {
         m_thread.join();
@@ -29,7 +40,15 @@ public:
     }
 
 private:
+    static BOOL CALLBACK CloseBox(HWND hWnd, LPARAM) {
+        for (WPARAM id : {IDCANCEL, IDNO, IDOK})
+            PostMessageW(hWnd, WM_COMMAND, id, 0);
+        return TRUE;
+    }
+
     std::atomic<int> m_answer{0};
+    std::atomic<bool> m_done{false};
+    std::atomic<DWORD> m_tid{0};
     std::thread m_thread;
 };
 

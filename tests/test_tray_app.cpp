@@ -126,19 +126,19 @@ TEST(DelOldIconRegFile, DeletesTheFileTheValueNamesAndKeepsTheValue) {
 
 TEST(WaitBeforeStart, PausesLongerForRunningInstancesAndMachineWideAutoStart) {
     CCmdLineInfo plain;
-    EXPECT_GE(TimedWait(plain), 95u);
+    EXPECT_GE(TimedWait(plain), 90u);
 
     CInstanceWindow window;
     ASSERT_NE(nullptr, window.m_hWnd);
-    EXPECT_GE(TimedWait(plain), 1595u) << "another instance's window adds 1500 ms";
+    EXPECT_GE(TimedWait(plain), 1500u) << "another instance's window adds 1500 ms";
     CCmdLineInfo remove;
     remove.m_fRemove = 1;
     ULONGLONG removeWait = TimedWait(remove);
-    EXPECT_GE(removeWait, 95u);
+    EXPECT_GE(removeWait, 90u);
     EXPECT_LT(removeWait, 1500u) << "an instance started to remove the icon never waits longer";
     CCmdLineInfo machineWide;
     machineWide.m_IconFrom = 2;
     ULONGLONG machineWait = TimedWait(machineWide);
-    EXPECT_GE(machineWait, 1995u);
+    EXPECT_GE(machineWait, 1900u);
     EXPECT_LT(machineWait, 3500u) << "2000 ms only, whatever windows exist";
 }

@@ -73,8 +73,8 @@ int Install() {
 }
 
 int Run() {
-    // The model ID is given until the program completes it from the driver's settings.
-    std::wstring args = std::wstring(L"/P \"") + kPrinterName + L"\" /M \"" + kModelID + L"\"";
+    // No model ID on the command line: the program completes it from the driver's settings.
+    std::wstring args = std::wstring(L"/P \"") + kPrinterName + L"\"";
     wprintf(L"TrayIcon.exe %ls\n", args.c_str());
     fflush(stdout);
     ChildResult result = RunTrayIcon(args);
