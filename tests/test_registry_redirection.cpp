@@ -20,6 +20,11 @@ std::string Narrow(const std::wstring& s) {
     return std::string(s.begin(), s.end());
 }
 
+// Locator results are null when there is nothing; compared as text here.
+std::wstring Text(const WCHAR* psz) {
+    return psz != nullptr ? psz : L"(none)";
+}
+
 const std::wstring kTestKeyBase = L"Software\\TrayIconTest\\";
 
 // Every test ends the redirection it started: the switch and the library are process-wide.
@@ -229,10 +234,9 @@ TEST_F(DriverWithHelper, EachKindOfNameFindsTheLibraryTheDataFileNames) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " name " << Narrow(c.name));
         if (c.type != REDIRECT_BY_LIBRARY) {
             CHelperLocator locator(c.type, c.name.c_str());
-            ASSERT_NE(nullptr, locator.GetLibraryPath());
-            EXPECT_EQ(LibraryPath(), locator.GetLibraryPath());
-            EXPECT_EQ(m_driver.Dir(), locator.GetDriverDir());
-            EXPECT_EQ(m_driver.DataFilePath(), locator.GetDataFile());
+            EXPECT_EQ(LibraryPath(), Text(locator.GetLibraryPath()));
+            EXPECT_EQ(m_driver.Dir(), Text(locator.GetDriverDir()));
+            EXPECT_EQ(m_driver.DataFilePath(), Text(locator.GetDataFile()));
         }
         ASSERT_EQ(1, StartRegistryRedirection(c.type, c.name.c_str()));
         EXPECT_TRUE(IsLoaded(LibraryPath()));
@@ -279,8 +283,8 @@ TEST_F(RegistryRedirection, WithoutANamedLibraryTheDefaultOneInTheDriverFolderIs
             ASSERT_TRUE(CopyFileW(RegHelperPath().c_str(), fallback.c_str(), FALSE));
         }
         CHelperLocator locator(REDIRECT_BY_DATAFILE, dataFile.c_str());
-        EXPECT_EQ(fallback, locator.GetLibraryPath());
-        EXPECT_EQ(folder, locator.GetDriverDir());
+        EXPECT_EQ(fallback, Text(locator.GetLibraryPath()));
+        EXPECT_EQ(folder, Text(locator.GetDriverDir()));
         EXPECT_EQ(c.expected, StartRegistryRedirection(REDIRECT_BY_DATAFILE, dataFile.c_str()));
         EXPECT_EQ(c.expected == 1, IsLoaded(fallback));
         EndRegistryRedirection();
@@ -291,12 +295,12 @@ TEST_F(RegistryRedirection, NamesWithoutAFolderGiveTheLibraryNameAlone) {
     CHelperLocator noPrinter(REDIRECT_BY_PRINTER, L"No Such Printer 4711");
     EXPECT_EQ(nullptr, noPrinter.GetDriverDir());
     EXPECT_EQ(nullptr, noPrinter.GetDataFile());
-    EXPECT_EQ(std::wstring(L"N_DAUDF1.DLL"), noPrinter.GetLibraryPath());
+    EXPECT_EQ(L"N_DAUDF1.DLL", Text(noPrinter.GetLibraryPath()));
     CHelperLocator noDriver(REDIRECT_BY_DRIVER, L"No Such Driver 4711");
     EXPECT_EQ(nullptr, noDriver.GetDataFile());
-    EXPECT_EQ(std::wstring(L"N_DAUDF1.DLL"), noDriver.GetLibraryPath());
+    EXPECT_EQ(L"N_DAUDF1.DLL", Text(noDriver.GetLibraryPath()));
     CHelperLocator bareDataFile(REDIRECT_BY_DATAFILE, L"NOFOLDER.INI");
     EXPECT_EQ(nullptr, bareDataFile.GetDriverDir());
-    EXPECT_EQ(std::wstring(L"NOFOLDER.INI"), bareDataFile.GetDataFile());
-    EXPECT_EQ(std::wstring(L"N_DAUDF1.DLL"), bareDataFile.GetLibraryPath());
+    EXPECT_EQ(L"NOFOLDER.INI", Text(bareDataFile.GetDataFile()));
+    EXPECT_EQ(L"N_DAUDF1.DLL", Text(bareDataFile.GetLibraryPath()));
 }
