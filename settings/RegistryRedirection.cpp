@@ -47,6 +47,16 @@ private:
     bool m_fFailed;
 };
 
+// Calls the bound helper function with a private copy of the subkey.
+template <typename Call> LONG CallWithSubKey(bool fBound, const WCHAR* pszSubKey, Call call) {
+    if (!fBound)
+        return ERROR_INVALID_ACCESS;
+    CSubKeyCopy subKey(pszSubKey);
+    if (subKey.Failed())
+        return ERROR_NOT_ENOUGH_MEMORY;
+    return call(subKey.Get());
+}
+
 } // namespace
 
 int StartRegistryRedirection(int nType, const WCHAR* pszName) {
@@ -78,24 +88,18 @@ LONG HelperRegCreateKeyEx(HKEY hKey, const WCHAR* pszSubKey, DWORD dwReserved, L
                           LPSECURITY_ATTRIBUTES pSecurityAttributes, PHKEY phkResult,
                           LPDWORD pdwDisposition) {
     PFN_HELPER_CREATE_KEY pfn = g_pHelper ? g_pHelper->TableW().CreateKey() : nullptr;
-    if (pfn == nullptr)
-        return ERROR_INVALID_ACCESS;
-    CSubKeyCopy subKey(pszSubKey);
-    if (subKey.Failed())
-        return ERROR_NOT_ENOUGH_MEMORY;
-    return pfn(hKey, subKey.Get(), dwReserved, pszClass, dwOptions, samDesired, pSecurityAttributes,
-               phkResult, pdwDisposition);
+    return CallWithSubKey(pfn != nullptr, pszSubKey, [&](const WCHAR* pszCopy) {
+        return pfn(hKey, pszCopy, dwReserved, pszClass, dwOptions, samDesired, pSecurityAttributes,
+                   phkResult, pdwDisposition);
+    });
 }
 
 LONG HelperRegOpenKeyEx(HKEY hKey, const WCHAR* pszSubKey, DWORD dwOptions, REGSAM samDesired,
                         PHKEY phkResult) {
     PFN_HELPER_OPEN_KEY pfn = g_pHelper ? g_pHelper->TableW().OpenKey() : nullptr;
-    if (pfn == nullptr)
-        return ERROR_INVALID_ACCESS;
-    CSubKeyCopy subKey(pszSubKey);
-    if (subKey.Failed())
-        return ERROR_NOT_ENOUGH_MEMORY;
-    return pfn(hKey, subKey.Get(), dwOptions, samDesired, phkResult);
+    return CallWithSubKey(pfn != nullptr, pszSubKey, [&](const WCHAR* pszCopy) {
+        return pfn(hKey, pszCopy, dwOptions, samDesired, phkResult);
+    });
 }
 
 LONG HelperRegCloseKey(HKEY hKey) {

@@ -27,6 +27,17 @@ std::wstring Text(const WCHAR* psz) {
 
 const std::wstring kTestKeyBase = L"Software\\TrayIconTest\\";
 
+// The routed create and open with the arguments a key object passes.
+LONG CreateThroughHelper(const std::wstring& path, HKEY* phKey) {
+    DWORD dwDisposition = 0;
+    return HelperRegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                nullptr, phKey, &dwDisposition);
+}
+
+LONG OpenThroughHelper(const std::wstring& path, HKEY* phKey) {
+    return HelperRegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, phKey);
+}
+
 // Every test ends the redirection it started: the switch and the library are process-wide.
 class RegistryRedirection : public ::testing::Test {
 protected:
@@ -180,12 +191,8 @@ TEST_F(RegistryRedirection, ALibraryWithoutOrdinal20CreatesAndOpensButCannotClos
     ASSERT_EQ(1, StartRegistryRedirection(REDIRECT_BY_LIBRARY, RegHelperNo20Path().c_str()));
     EXPECT_TRUE(IsLoaded(RegHelperNo20Path()));
     HKEY hCreated = nullptr, hOpened = nullptr;
-    DWORD dwDisposition = 0;
-    ASSERT_EQ(ERROR_SUCCESS,
-              HelperRegCreateKeyEx(HKEY_CURRENT_USER, testKey.Path().c_str(), 0, nullptr, 0,
-                                   KEY_ALL_ACCESS, nullptr, &hCreated, &dwDisposition));
-    ASSERT_EQ(ERROR_SUCCESS,
-              HelperRegOpenKeyEx(HKEY_CURRENT_USER, testKey.Path().c_str(), 0, KEY_READ, &hOpened));
+    ASSERT_EQ(ERROR_SUCCESS, CreateThroughHelper(testKey.Path(), &hCreated));
+    ASSERT_EQ(ERROR_SUCCESS, OpenThroughHelper(testKey.Path(), &hOpened));
     EXPECT_EQ(ERROR_INVALID_ACCESS, HelperRegCloseKey(hOpened));
     EXPECT_EQ(ERROR_INVALID_ACCESS, HelperRegCloseKey(hCreated));
     auto calls = m_calls.Calls();
@@ -203,12 +210,8 @@ TEST_F(RegistryRedirection, ALibraryWithoutOrdinal9ActivatesButCannotCreateOrOpe
     ASSERT_TRUE(RegWriteDword(HKEY_CURRENT_USER, testKey.Path(), L"Value", 1));
     ASSERT_EQ(1, StartRegistryRedirection(REDIRECT_BY_LIBRARY, RegHelperNo9Path().c_str()));
     HKEY hKey = nullptr;
-    DWORD dwDisposition = 0;
-    EXPECT_EQ(ERROR_INVALID_ACCESS,
-              HelperRegCreateKeyEx(HKEY_CURRENT_USER, testKey.Path().c_str(), 0, nullptr, 0,
-                                   KEY_ALL_ACCESS, nullptr, &hKey, &dwDisposition));
-    EXPECT_EQ(ERROR_INVALID_ACCESS,
-              HelperRegOpenKeyEx(HKEY_CURRENT_USER, testKey.Path().c_str(), 0, KEY_READ, &hKey));
+    EXPECT_EQ(ERROR_INVALID_ACCESS, CreateThroughHelper(testKey.Path(), &hKey));
+    EXPECT_EQ(ERROR_INVALID_ACCESS, OpenThroughHelper(testKey.Path(), &hKey));
     EXPECT_TRUE(m_calls.Calls().empty());
     ASSERT_EQ(ERROR_SUCCESS,
               RegOpenKeyExW(HKEY_CURRENT_USER, testKey.Path().c_str(), 0, KEY_READ, &hKey));
