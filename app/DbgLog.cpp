@@ -26,11 +26,11 @@ int WriteLine(const WCHAR* pszLabel, const WCHAR* pszText, const int* pnValue) {
     DbgFormatPrefix(szPrefix, 64, GetCurrentProcessId(), GetTickCount());
     fputws(szPrefix, g_pStream);
     if (pszLabel == nullptr)
-        fwprintf(g_pStream, L"%s\n", pszText);
+        fwprintf(g_pStream, L"%ls\n", pszText);
     else if (pnValue == nullptr)
-        fwprintf(g_pStream, L"%s : %s\n", pszLabel, pszText);
+        fwprintf(g_pStream, L"%ls : %ls\n", pszLabel, pszText);
     else
-        fwprintf(g_pStream, L"%s : %d\n", pszLabel, *pnValue);
+        fwprintf(g_pStream, L"%ls : %d\n", pszLabel, *pnValue);
     fclose(g_pStream);
     g_pStream = nullptr;
     return 1;

@@ -1,0 +1,235 @@
+#include "driverdata/SetupData.h"
+
+#include "driverdata/DriverFiles.h"
+#include "driverdata/DrvInfo.h"
+#include "driverdata/RegEntry.h"
+#include "driverdata/SetupDataFile.h"
+#include "driverdata/TraceText.h"
+#include "driverdata/ValueText.h"
+
+#include <climits>
+#include <memory>
+#include <new>
+
+namespace {
+
+const wchar_t kInstall[] = L"Install";
+const wchar_t kMachinePrefix[] = L"HKEY_LOCAL_MACHINE\\";
+
+std::wstring TrimmedField(const std::wstring& strValue, int nIndex) {
+    std::wstring strField = CSetupDataFile::GetField(strValue, nIndex);
+    TrimSpace(strField);
+    return strField;
+}
+
+int DigitValue(wchar_t ch) {
+    if (ch >= L'0' && ch <= L'9')
+        return ch - L'0';
+    if (ch >= L'a' && ch <= L'z')
+        return ch - L'a' + 10;
+    if (ch >= L'A' && ch <= L'Z')
+        return ch - L'A' + 10;
+    return 99;
+}
+
+// The usual string-to-long reading: blanks, a sign, digits of the base; clamped to 32 bits.
+LONG ParseLong(const std::wstring& strText, int nBase) {
+    size_t i = 0;
+    while (i < strText.size() && IsTrimSpace(strText[i]))
+        ++i;
+    bool fNegative = false;
+    if (i < strText.size() && (strText[i] == L'+' || strText[i] == L'-'))
+        fNegative = strText[i++] == L'-';
+    if (nBase == 16 && i + 2 < strText.size() && strText[i] == L'0' &&
+        (strText[i + 1] == L'x' || strText[i + 1] == L'X') && DigitValue(strText[i + 2]) < 16)
+        i += 2;
+    long long nValue = 0;
+    for (; i < strText.size() && DigitValue(strText[i]) < nBase; ++i) {
+        nValue = nValue * nBase + DigitValue(strText[i]);
+        if (nValue > static_cast<long long>(LONG_MAX) + 1)
+            nValue = static_cast<long long>(LONG_MAX) + 1;
+    }
+    if (fNegative)
+        nValue = -nValue;
+    if (nValue > LONG_MAX)
+        return LONG_MAX;
+    if (nValue < LONG_MIN)
+        return LONG_MIN;
+    return static_cast<LONG>(nValue);
+}
+
+LONG ParseNumber(const std::wstring& strData) {
+    if (strData.size() >= 2 && strData[0] == L'0' && (strData[1] == L'x' || strData[1] == L'X'))
+        return ParseLong(strData.substr(2), 16);
+    return ParseLong(strData, 10);
+}
+
+bool IsStringData(const std::wstring& strData) {
+    std::wstring strUpper = ToUpperAscii(strData);
+    return strUpper.find(L"DRIVERDIR") != std::wstring::npos ||
+           strUpper.find(L"SYSTEMDIR") != std::wstring::npos ||
+           (strData.front() == L'"' && strData.back() == L'"');
+}
+
+// Tags from field 3 on, up to the first empty one; no tags apply everywhere.
+bool AppliesHere(const std::wstring& strValue) {
+    std::wstring strTag = TrimmedField(strValue, 3);
+    if (strTag.empty())
+        return true;
+    for (int i = 4; !strTag.empty(); ++i) {
+        if (MatchOsTag(strTag))
+            return true;
+        strTag = TrimmedField(strValue, i);
+    }
+    return false;
+}
+
+// A REGPATH line's entry, or null when the line is not usable.
+CRegPathEntry* ParsePathLine(const std::wstring& strValue) {
+    std::wstring strPathId = TrimmedField(strValue, 0);
+    std::wstring strKeyPath = UnquoteValue(TrimmedField(strValue, 1));
+    size_t nPrefix = strKeyPath.find(kMachinePrefix);
+    if (nPrefix == std::wstring::npos)
+        return nullptr;
+    strKeyPath.erase(0, nPrefix + wcslen(kMachinePrefix));
+    if (strPathId.empty() || strKeyPath.empty())
+        return nullptr;
+    return new (std::nothrow) CRegPathEntry(strPathId, strKeyPath);
+}
+
+// Fills a REGENTER line's entry; false when the line is dropped.
+bool ParseEnterLine(const std::wstring& strValue, const std::wstring& strDriverDir,
+                    CRegEnterEntry* pEntry) {
+    pEntry->m_strPathId = TrimmedField(strValue, 0);
+    pEntry->m_strValueName = UnquoteValue(TrimmedField(strValue, 1));
+    std::wstring strData = TrimmedField(strValue, 2);
+    if (pEntry->m_strPathId.empty() || pEntry->m_strValueName.empty() || strData.empty())
+        return false;
+    if (IsStringData(strData)) {
+        pEntry->m_dwType = REG_SZ;
+        pEntry->m_strValue = ExpandDirMacro(strData, strDriverDir);
+        if (pEntry->m_strValue.empty())
+            return false;
+    } else {
+        pEntry->m_dwType = REG_DWORD;
+        pEntry->m_dwValue = ParseNumber(strData);
+    }
+    return AppliesHere(strValue);
+}
+
+bool SameValue(const CRegEnterEntry* a, const CRegEnterEntry* b) {
+    return a->m_strPathId == b->m_strPathId && a->m_strValueName == b->m_strValueName;
+}
+
+} // namespace
+
+CSetupData::~CSetupData() {
+    RemoveAll();
+}
+
+void CSetupData::RemoveAll() {
+    m_PathList.RemoveAllAndDelete();
+    m_EnterList.RemoveAllAndDelete();
+}
+
+int CSetupData::LoadByPrinter(const std::wstring& strPrinterName) {
+    RemoveAll();
+    DriverFiles files;
+    FindFilesByPrinter(strPrinterName, &files);
+    return LoadFrom(files.strSetupDataPath, files.strDir);
+}
+
+int CSetupData::LoadByDriver(const std::wstring& strDriverName) {
+    RemoveAll();
+    DriverFiles files;
+    FindFilesByDriver(strDriverName, &files);
+    return LoadFrom(files.strSetupDataPath, files.strDir);
+}
+
+int CSetupData::LoadFrom(const std::wstring& strSetupDataPath, const std::wstring& strDriverDir) {
+    if (!strSetupDataPath.empty()) {
+        std::unique_ptr<CSetupDataFile> pFile(new (std::nothrow) CSetupDataFile);
+        if (pFile && pFile->Load(strSetupDataPath) && ReadPathList(*pFile) == 1)
+            ReadEnterListInDir(strDriverDir, *pFile);
+    }
+    if (m_PathList.IsEmpty() || m_EnterList.IsEmpty()) {
+        RemoveAll();
+        return 0;
+    }
+    return 1;
+}
+
+int CSetupData::ReadPathList(CSetupDataFile& file) {
+    m_PathList.RemoveAllAndDelete();
+    if (file.FindSection(kInstall)) {
+        CSafePtrList::CAppender list(m_PathList);
+        std::wstring strValue;
+        while (file.FindKey(L"REGPATH", strValue)) {
+            CRegPathEntry* pEntry = ParsePathLine(strValue);
+            if (pEntry == nullptr)
+                continue;
+            if (!list.Append(pEntry)) {
+                delete pEntry;
+                break;
+            }
+        }
+    }
+    if (g_hTraceWnd != nullptr)
+        AppendTraceText(FormatPathTrace(m_PathList));
+    return m_PathList.IsEmpty() ? 0 : 1;
+}
+
+int CSetupData::ReadEnterList(const std::wstring& strPrinterName, CSetupDataFile& file) {
+    std::wstring strDir;
+    CDrvInfo().GetDriverDir(strPrinterName, &strDir);
+    return ReadEnterListInDir(strDir, file);
+}
+
+int CSetupData::ReadEnterListByDriver(const std::wstring& strDriverName, CSetupDataFile& file) {
+    std::wstring strDataFile, strDir;
+    CDrvInfo().GetDriverFiles(strDriverName, &strDataFile, &strDir);
+    return ReadEnterListInDir(strDir, file);
+}
+
+int CSetupData::ReadEnterListInDir(const std::wstring& strDriverDir, CSetupDataFile& file) {
+    m_EnterList.RemoveAllAndDelete();
+    if (strDriverDir.empty())
+        return 0;
+    if (file.FindSection(kInstall)) {
+        CSafePtrList::CAppender list(m_EnterList);
+        std::wstring strValue;
+        while (file.FindKey(L"REGENTER", strValue)) {
+            std::unique_ptr<CRegEnterEntry> pEntry(new (std::nothrow) CRegEnterEntry);
+            if (!pEntry)
+                break;
+            if (!ParseEnterLine(strValue, strDriverDir, pEntry.get()))
+                continue;
+            auto* pLast = static_cast<CRegEnterEntry*>(list.Tail());
+            if (pLast != nullptr && SameValue(pLast, pEntry.get()))
+                list.DeleteTail();
+            if (!list.Append(pEntry.get()))
+                break;
+            pEntry.release();
+        }
+    }
+    if (g_hTraceWnd != nullptr)
+        AppendTraceText(FormatEnterTrace(m_EnterList));
+    return m_EnterList.IsEmpty() ? 0 : 1;
+}
+
+std::wstring CSetupData::FindValue(const std::wstring& strKeyPath,
+                                   const std::wstring& strValueName) {
+    auto* pPath = static_cast<CRegPathEntry*>(m_PathList.FindFirst([&](CListEntry* p) {
+        return EqualsNoCase(static_cast<CRegPathEntry*>(p)->m_strKeyPath, strKeyPath);
+    }));
+    if (pPath == nullptr)
+        return std::wstring();
+    auto* pEnter = static_cast<CRegEnterEntry*>(m_EnterList.FindFirst([&](CListEntry* p) {
+        auto* pCandidate = static_cast<CRegEnterEntry*>(p);
+        return EqualsNoCase(pCandidate->m_strPathId, pPath->m_strPathId) &&
+               EqualsNoCase(pCandidate->m_strValueName, strValueName);
+    }));
+    if (pEnter == nullptr || pEnter->m_dwType != REG_SZ)
+        return std::wstring();
+    return pEnter->m_strValue;
+}

@@ -1,0 +1,158 @@
+#include "driverdata/SetupDataFile.h"
+
+#include "driverdata/ValueText.h"
+
+namespace {
+
+// Bytes 0x80-0xFF are widened with their sign: U+FF80-U+FFFF.
+wchar_t WidenByte(BYTE b) {
+    return static_cast<wchar_t>(static_cast<WORD>(static_cast<signed char>(b)));
+}
+
+bool IsSectionHeader(const std::wstring& strLine) {
+    return !strLine.empty() && strLine.front() == L'[' && strLine.back() == L']';
+}
+
+// Where key and value of "key = value" lie in a line, each trimmed.
+struct KeyValueRange {
+    size_t keyBegin, keyEnd, valueBegin, valueEnd;
+};
+
+bool FindKeyValue(const std::wstring& strLine, KeyValueRange* pRange) {
+    size_t eq = strLine.find(L'=');
+    if (eq == std::wstring::npos)
+        return false;
+    size_t kb = 0, ke = eq, vb = eq + 1, ve = strLine.size();
+    while (kb < ke && IsTrimSpace(strLine[kb]))
+        ++kb;
+    while (ke > kb && IsTrimSpace(strLine[ke - 1]))
+        --ke;
+    while (vb < ve && IsTrimSpace(strLine[vb]))
+        ++vb;
+    while (ve > vb && IsTrimSpace(strLine[ve - 1]))
+        --ve;
+    *pRange = {kb, ke, vb, ve};
+    return kb < ke && vb < ve;
+}
+
+bool KeyEquals(const std::wstring& strLine, const KeyValueRange& r, const std::wstring& strKey) {
+    return r.keyEnd - r.keyBegin == strKey.size() && EqualsNoCaseAt(strLine, r.keyBegin, strKey);
+}
+
+// Each pair of adjacent double quotes becomes one, scanning from the left.
+std::wstring CollapseQuotePairs(const std::wstring& strField) {
+    std::wstring strOut;
+    strOut.reserve(strField.size());
+    for (size_t i = 0; i < strField.size(); ++i) {
+        strOut.push_back(strField[i]);
+        if (strField[i] == L'"' && i + 1 < strField.size() && strField[i + 1] == L'"')
+            ++i;
+    }
+    return strOut;
+}
+
+// End of the field that starts at nBegin: the comma that closes it, or the value's end.
+size_t FieldEnd(const std::wstring& strValue, size_t nBegin) {
+    size_t nFrom = nBegin;
+    if (nBegin < strValue.size() && strValue[nBegin] == L'"') {
+        size_t nClose = strValue.find(L'"', nBegin + 1);
+        // An unclosed quote runs to the end of the value.
+        if (nClose == std::wstring::npos)
+            return strValue.size();
+        nFrom = nClose + 1;
+    }
+    size_t nComma = strValue.find(L',', nFrom);
+    return nComma == std::wstring::npos ? strValue.size() : nComma;
+}
+
+} // namespace
+
+int CSetupDataFile::ReadRawLine(std::wstring& strLine) {
+    strLine.clear();
+    BYTE b = 0;
+    while (m_Reader.ReadByte(&b)) {
+        if (b == 0) {
+            if (strLine.empty())
+                continue;
+            break;
+        }
+        if (b == '/' && m_Reader.PeekByte() == '/') {
+            if (m_Reader.SkipLine())
+                strLine.push_back(L'\n');
+            break;
+        }
+        strLine.push_back(WidenByte(b));
+        if (b == '\n')
+            break;
+    }
+    return strLine.empty() ? 0 : 1;
+}
+
+int CSetupDataFile::ReadLine(std::wstring& strLine) {
+    while (!m_Reader.AtEnd()) {
+        ReadRawLine(strLine);
+        TrimSpace(strLine);
+        if (!strLine.empty())
+            return 1;
+    }
+    strLine.clear();
+    return 0;
+}
+
+int CSetupDataFile::FindSection(const std::wstring& strName) {
+    m_Reader.Rewind();
+    const std::wstring strHeader = L"[" + strName + L"]";
+    std::wstring strLine;
+    while (ReadLine(strLine))
+        if (EqualsNoCase(strLine, strHeader))
+            return 1;
+    return 0;
+}
+
+int CSetupDataFile::FindKey(const std::wstring& strKey, std::wstring& strValue) {
+    strValue.clear();
+    std::wstring strLine;
+    KeyValueRange r;
+    while (ReadLine(strLine)) {
+        if (IsSectionHeader(strLine))
+            return 0;
+        if (FindKeyValue(strLine, &r) && KeyEquals(strLine, r, strKey)) {
+            strValue.assign(strLine, r.valueBegin, r.valueEnd - r.valueBegin);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CSetupDataFile::SplitKeyValue(const std::wstring& strLine, std::wstring& strKey,
+                                  std::wstring& strValue) {
+    strKey.clear();
+    strValue.clear();
+    KeyValueRange r;
+    if (!FindKeyValue(strLine, &r))
+        return 0;
+    strKey.assign(strLine, r.keyBegin, r.keyEnd - r.keyBegin);
+    strValue.assign(strLine, r.valueBegin, r.valueEnd - r.valueBegin);
+    return 1;
+}
+
+std::wstring CSetupDataFile::GetField(const std::wstring& strValue, int nIndex) {
+    if (nIndex < 0)
+        return std::wstring();
+    size_t nBegin = 0;
+    for (int i = 0; i < nIndex; ++i) {
+        size_t nEnd = FieldEnd(strValue, nBegin);
+        if (nEnd >= strValue.size())
+            return std::wstring();
+        nBegin = nEnd + 1;
+    }
+    size_t nEnd = FieldEnd(strValue, nBegin);
+    std::wstring strField = strValue.substr(nBegin, nEnd - nBegin);
+    if (!strField.empty() && strField[0] == L'"' && strField.find(L'"', 1) == std::wstring::npos)
+        return std::wstring();
+    return CollapseQuotePairs(strField);
+}
+
+std::wstring CSetupDataFile::Unquote(const std::wstring& strValue) {
+    return UnquoteValue(strValue);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Holders that release a registry key or a loaded library on every path.
+#include <windows.h>
+
+class CScopedHKey {
+public:
+    CScopedHKey() : m_hKey(nullptr) {}
+    ~CScopedHKey() { Close(); }
+    CScopedHKey(const CScopedHKey&) = delete;
+    CScopedHKey& operator=(const CScopedHKey&) = delete;
+
+    // For the out argument of the open and create calls; closes a key held before.
+    HKEY* Receive() {
+        Close();
+        return &m_hKey;
+    }
+    HKEY Get() const { return m_hKey; }
+    void Close() {
+        if (m_hKey != nullptr) {
+            RegCloseKey(m_hKey);
+            m_hKey = nullptr;
+        }
+    }
+
+private:
+    HKEY m_hKey;
+};
+
+class CScopedLibrary {
+public:
+    explicit CScopedLibrary(const WCHAR* pszPath)
+        : m_hModule(pszPath != nullptr && pszPath[0] != L'\0' ? LoadLibraryW(pszPath) : nullptr) {}
+    ~CScopedLibrary() {
+        if (m_hModule != nullptr)
+            FreeLibrary(m_hModule);
+    }
+    CScopedLibrary(const CScopedLibrary&) = delete;
+    CScopedLibrary& operator=(const CScopedLibrary&) = delete;
+
+    HMODULE Get() const { return m_hModule; }
+
+private:
+    HMODULE m_hModule;
+};

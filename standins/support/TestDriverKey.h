@@ -1,0 +1,27 @@
+#pragma once
+// A driver whose setup data supplies values of its driver key
+// (HKEY_LOCAL_MACHINE\Software\NIVRO\ORV3\Driver\<driver name>) and of the profile table
+// (...\ORV3\Profile), and a printer on it. The values can be replaced between lookups.
+#include "support/TestSpooler.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// (value name, text) pairs; the text is written as a quoted string (ASCII only).
+using SetupValues = std::vector<std::pair<std::wstring, std::wstring>>;
+
+class CDriverKeySetup {
+public:
+    bool Install(const std::wstring& port = L"USB001");
+    // Rewrites the setup data file with these values.
+    bool SetValues(const SetupValues& driverKey, const SetupValues& profileTable = {});
+
+    const std::wstring& DriverName() const { return m_setup.driver.Name(); }
+    const std::wstring& PrinterName() const { return m_setup.printer.Name(); }
+
+    TestPrinterSetup m_setup;
+
+private:
+    std::wstring m_setupDataName;
+};

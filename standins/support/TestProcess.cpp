@@ -1,0 +1,92 @@
+#include "support/TestProcess.h"
+
+#include "support/TestNames.h"
+
+#include <cwchar>
+#include <cwctype>
+
+namespace {
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (towupper(a[i]) != towupper(b[i]))
+            return false;
+    return true;
+}
+
+// The test's environment with the overrides applied, as a double-NUL-terminated block.
+std::wstring BuildEnvironment(const std::vector<std::pair<std::wstring, std::wstring>>& env) {
+    std::vector<std::wstring> entries;
+    WCHAR* pBlock = GetEnvironmentStringsW();
+    for (const WCHAR* p = pBlock; p != nullptr && *p != L'\0'; p += wcslen(p) + 1)
+        entries.emplace_back(p);
+    if (pBlock != nullptr)
+        FreeEnvironmentStringsW(pBlock);
+    for (const auto& var : env) {
+        std::wstring entry = var.first + L"=" + var.second;
+        bool replaced = false;
+        for (std::wstring& existing : entries) {
+            size_t eq = existing.find(L'=', 1); // names like "=C:" start with '='
+            if (eq != std::wstring::npos && SameName(existing.substr(0, eq), var.first)) {
+                existing = entry;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            entries.push_back(entry);
+    }
+    std::wstring block;
+    for (const std::wstring& entry : entries)
+        block += entry + L'\0';
+    block += L'\0';
+    return block;
+}
+
+} // namespace
+
+std::wstring TrayIconPath() {
+    return ModuleDir() + L"TrayIcon.exe";
+}
+
+ChildOptions WithTempFolder(const std::wstring& folder) {
+    ChildOptions options;
+    options.env = {{L"TEMP", folder}, {L"TMP", folder}};
+    return options;
+}
+
+ChildResult RunChild(const std::wstring& exePath, const std::wstring& args,
+                     const ChildOptions& options) {
+    ChildResult result;
+    std::wstring cmdLine = L"\"" + exePath + L"\"";
+    if (!args.empty())
+        cmdLine += L" " + args;
+    std::wstring envBlock;
+    if (!options.env.empty())
+        envBlock = BuildEnvironment(options.env);
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(exePath.c_str(), &cmdLine[0], nullptr, nullptr, FALSE,
+                        CREATE_UNICODE_ENVIRONMENT, envBlock.empty() ? nullptr : &envBlock[0],
+                        options.currentDir.empty() ? nullptr : options.currentDir.c_str(), &si,
+                        &pi))
+        return result;
+    result.started = true;
+    result.pid = pi.dwProcessId;
+    if (WaitForSingleObject(pi.hProcess, options.timeoutMs) == WAIT_OBJECT_0) {
+        result.finished = true;
+    } else {
+        TerminateProcess(pi.hProcess, 1);
+        WaitForSingleObject(pi.hProcess, 5000);
+    }
+    GetExitCodeProcess(pi.hProcess, &result.exitCode);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return result;
+}
+
+ChildResult RunTrayIcon(const std::wstring& args, const ChildOptions& options) {
+    return RunChild(TrayIconPath(), args, options);
+}

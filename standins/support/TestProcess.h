@@ -1,0 +1,32 @@
+#pragma once
+// Child processes for tests: TrayIcon.exe (or any program) run with a command line, private
+// environment overrides and a time limit; killed when the limit passes.
+#include <windows.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ChildOptions {
+    // Environment variables replaced or added for the child (name, value).
+    std::vector<std::pair<std::wstring, std::wstring>> env;
+    std::wstring currentDir; // empty: the test's own
+    DWORD timeoutMs = 30000;
+};
+
+struct ChildResult {
+    bool started = false;
+    bool finished = false; // false: the time limit passed and the child was killed
+    DWORD exitCode = STILL_ACTIVE;
+    DWORD pid = 0;
+};
+
+// Path of TrayIcon.exe beside the test program.
+std::wstring TrayIconPath();
+
+// Options whose TEMP and TMP point to the folder, so that the child's log file and parameter
+// files are private to the test.
+ChildOptions WithTempFolder(const std::wstring& folder);
+
+ChildResult RunChild(const std::wstring& exePath, const std::wstring& args,
+                     const ChildOptions& options = ChildOptions());
+ChildResult RunTrayIcon(const std::wstring& args, const ChildOptions& options = ChildOptions());

@@ -1,0 +1,9 @@
+#include "support/TestText.h"
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t ch : text)
+        out.push_back(ch < 0x80 ? static_cast<char>(ch) : '?');
+    return out;
+}

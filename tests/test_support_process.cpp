@@ -1,0 +1,109 @@
+// The test support for processes, the log switch and message boxes must work, or the tests
+// that rely on them prove nothing.
+#include "support/TestDebugLog.h"
+#include "support/TestMessageBox.h"
+#include "support/TestNames.h"
+#include "support/TestProcess.h"
+#include "support/TestRegistry.h"
+
+#include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// Shows a real message box on a thread of its own and keeps its answer.
+class CBoxThread {
+public:
+    CBoxThread(const std::wstring& text, const std::wstring& caption, UINT type)
+        : m_thread([this, text, caption, type] {
+              m_answer = MessageBoxW(nullptr, text.c_str(), caption.c_str(), type);
+          }) {}
+    ~CBoxThread() {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int Answer() {
+        m_thread.join();
+        return m_answer;
+    }
+
+private:
+    std::atomic<int> m_answer{0};
+    std::thread m_thread;
+};
+
+} // namespace
+
+TEST(TestMessageBox, FindsReadsAndAnswersARealMessageBox) {
+    const std::wstring caption = UniqueName(L"Box");
+    struct Case {
+        UINT type;
+        int press;
+    } cases[] = {{MB_OKCANCEL | MB_ICONERROR, IDCANCEL}, {MB_YESNO, IDYES}};
+    for (const Case& c : cases) {
+        CBoxThread box(L"The printer cannot be found.", caption, c.type);
+        HWND hBox = FindMessageBox(caption, 10000, GetCurrentProcessId());
+        ASSERT_NE(nullptr, hBox);
+        EXPECT_EQ(L"The printer cannot be found.", MessageBoxText(hBox));
+        EXPECT_FALSE(PressMessageBoxButton(hBox, IDRETRY)) << "no such button";
+        EXPECT_TRUE(PressMessageBoxButton(hBox, c.press));
+        EXPECT_EQ(c.press, box.Answer());
+    }
+    EXPECT_EQ(nullptr, FindMessageBox(caption, 200)) << "all boxes are closed";
+}
+
+TEST(TestMessageBox, FindsOnlyTheBoxesOfTheGivenProcess) {
+    const std::wstring caption = UniqueName(L"Box");
+    CBoxThread box(L"text", caption, MB_OK);
+    HWND hBox = FindMessageBox(caption, 10000);
+    ASSERT_NE(nullptr, hBox);
+    EXPECT_EQ(nullptr, FindMessageBox(caption, 100, GetCurrentProcessId() + 4));
+    EXPECT_TRUE(PressMessageBoxButton(hBox, IDOK));
+    EXPECT_EQ(IDOK, box.Answer());
+}
+
+TEST(CLogSwitch, SerializesTestsAndRestoresTheValue) {
+    CLogSwitch outer(7);
+    DWORD value = 0;
+    ASSERT_TRUE(RegReadDword(HKEY_CURRENT_USER, CLogSwitch::kKey, CLogSwitch::kValue, value));
+    EXPECT_EQ(7u, value);
+    {
+        CLogSwitch inner(1);
+        ASSERT_TRUE(RegReadDword(HKEY_CURRENT_USER, CLogSwitch::kKey, CLogSwitch::kValue, value));
+        EXPECT_EQ(1u, value);
+        DWORD waited = 0;
+        std::thread other([&waited] {
+            HANDLE h = CreateMutexW(nullptr, FALSE, L"TrayTest.LogSwitch");
+            waited = WaitForSingleObject(h, 50);
+            if (waited == WAIT_OBJECT_0)
+                ReleaseMutex(h);
+            CloseHandle(h);
+        });
+        other.join();
+        EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), waited) << "held against other threads";
+        EXPECT_TRUE(inner.Remove());
+        EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, CLogSwitch::kKey, CLogSwitch::kValue));
+    }
+    ASSERT_TRUE(RegReadDword(HKEY_CURRENT_USER, CLogSwitch::kKey, CLogSwitch::kValue, value));
+    EXPECT_EQ(7u, value) << "restored";
+}
+
+TEST(TestProcess, KillsAChildThatOutlivesTheTimeLimit) {
+    ChildOptions options;
+    options.timeoutMs = 300;
+    // A machine-wide auto-start pauses 2000 ms before anything else.
+    ChildResult result = RunTrayIcon(L"/EF HKLM /M \"m\"", options);
+    EXPECT_TRUE(result.started);
+    EXPECT_FALSE(result.finished);
+    EXPECT_EQ(1u, result.exitCode);
+    EXPECT_NE(0u, result.pid);
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, result.pid);
+    if (h != nullptr) {
+        EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(h, 0));
+        CloseHandle(h);
+    }
+
+    ChildResult missing = RunChild(ModuleDir() + L"NoSuchProgram.exe", L"");
+    EXPECT_FALSE(missing.started);
+}

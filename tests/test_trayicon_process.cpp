@@ -1,0 +1,187 @@
+// TrayIcon.exe as a process: its debug log, its command line and parameter files.
+#include "support/TestDebugLog.h"
+#include "support/TestFiles.h"
+#include "support/TestNames.h"
+#include "support/TestProcess.h"
+#include "support/TestSpooler.h"
+#include "support/TestText.h"
+
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring Quoted(const std::wstring& s) {
+    return L"\"" + s + L"\"";
+}
+
+struct Record {
+    std::string printer, driver, port, model;
+    int iconFrom, remove, iconInstall;
+};
+
+std::vector<std::string> RecordLines(const Record& r) {
+    return {"cmdInfo.m_szPrinterName : " + r.printer,
+            "cmdInfo.m_szDriverName : " + r.driver,
+            "cmdInfo.m_szPortName : " + r.port,
+            "cmdInfo.m_szModelID : " + r.model,
+            "cmdInfo.m_IconFrom : " + std::to_string(r.iconFrom),
+            "cmdInfo.m_fRemove : " + std::to_string(r.remove),
+            "cmdInfo.m_fIconInstall : " + std::to_string(r.iconInstall)};
+}
+
+// Every line a start-up that ends after identifying the printer writes.
+std::vector<std::string> StartUpLines(const std::wstring& cmdLine, const Record* record) {
+    std::vector<std::string> lines = {"***** LOG START ******", "CTrayIconApp::InitInstance",
+                                      "CmdLine : " + Narrow(cmdLine)};
+    if (record != nullptr)
+        for (const std::string& line : RecordLines(*record))
+            lines.push_back(line);
+    lines.push_back("***** LOG END ******");
+    return lines;
+}
+
+class TrayIconProcess : public ::testing::Test {
+protected:
+    // Runs TrayIcon.exe with this test's own temporary folder.
+    ChildResult Run(const std::wstring& args) {
+        ChildOptions options = WithTempFolder(m_temp.Path());
+        options.currentDir = m_cwd.Path();
+        ChildResult result = RunTrayIcon(args, options);
+        EXPECT_TRUE(result.started);
+        EXPECT_TRUE(result.finished) << "within the time limit";
+        EXPECT_EQ(0u, result.exitCode);
+        return result;
+    }
+    std::wstring LogPath() const { return LogPathIn(m_temp.Path()); }
+    std::vector<std::string> Payloads(DWORD pid) const {
+        std::vector<std::string> payloads;
+        for (const std::string& line : ReadLogLines(LogPath(), pid))
+            payloads.push_back(LogPayload(line));
+        return payloads;
+    }
+    std::wstring WriteParamFile(const std::wstring& text) const {
+        std::wstring name = UniqueName(L"N_S") + L".TMP";
+        return WriteUtf16(m_temp.File(name), text, true) ? name : std::wstring();
+    }
+
+    CTestDir m_temp, m_cwd;
+};
+
+} // namespace
+
+TEST_F(TrayIconProcess, WritesNoLogWhileTheSwitchIsOff) {
+    CLogSwitch logSwitch(0);
+    const BYTE eightBytes[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+    for (int state = 0; state < 3; ++state) {
+        if (state == 1) {
+            ASSERT_TRUE(logSwitch.Remove());
+        } else if (state == 2) {
+            ASSERT_TRUE(logSwitch.SetRaw(REG_BINARY, eightBytes, 8));
+        }
+        Run(L"/P \"Prn\" /M \"MID\"");
+        EXPECT_FALSE(PathExists(LogPath())) << "state " << state;
+    }
+}
+
+TEST_F(TrayIconProcess, LogsEveryLineInTheExactFormat) {
+    CLogSwitch logSwitch(1);
+    const std::wstring cmdLine = L"/P \"Prn A\" /M \"MID-1\" /I";
+    ChildResult result = Run(cmdLine);
+
+    char pid[16];
+    snprintf(pid, sizeof(pid), "%04lX;", static_cast<unsigned long>(result.pid));
+    const std::regex prefix(std::string("^") + pid + "[ 0-9]{4}[0-9]:[0-5][0-9]\\.[0-9]{3}; ");
+    std::vector<std::string> lines = ReadLogLines(LogPath());
+    for (const std::string& line : lines)
+        EXPECT_TRUE(std::regex_search(line, prefix)) << line;
+    Record record = {"Prn A", "", "", "MID-1", 0, 0, 1};
+    EXPECT_EQ(StartUpLines(cmdLine, &record), Payloads(result.pid));
+
+    std::string bytes;
+    ASSERT_TRUE(ReadBytes(LogPath(), bytes));
+    size_t lineFeeds = 0, lineEnds = 0;
+    for (size_t k = 0; k < bytes.size(); ++k)
+        if (bytes[k] == '\n') {
+            ++lineFeeds;
+            lineEnds += k > 0 && bytes[k - 1] == '\r';
+        }
+    EXPECT_EQ(lines.size(), lineFeeds);
+    EXPECT_EQ(lineFeeds, lineEnds) << "every line ends in CR LF";
+
+    ChildResult second = Run(L"/R");
+    EXPECT_EQ(lines.size(), ReadLogLines(LogPath(), result.pid).size())
+        << "appended, not truncated";
+    EXPECT_EQ(StartUpLines(L"/R", nullptr), Payloads(second.pid)) << "no model ID: no record";
+}
+
+TEST_F(TrayIconProcess, IdentifiesARealPrinterAndEndsWithExitCodeZero) {
+    TestPrinterSetup setup;
+    ASSERT_TRUE(setup.Install("[Install]\r\n", "", L"USB005"));
+    CLogSwitch logSwitch(1);
+    const std::wstring printer = setup.printer.Name();
+
+    const std::wstring cmdLine = L"/P " + Quoted(printer) + L" /M \"MID\"";
+    ChildResult known = Run(cmdLine);
+    Record record = {Narrow(printer), Narrow(setup.driver.Name()), "USB005", "MID", 0, 0, 0};
+    EXPECT_EQ(StartUpLines(cmdLine, &record), Payloads(known.pid));
+
+    const std::wstring unknownLine = L"/P \"" + UniqueName(L"No Such Printer") + L"\" /M \"MID\"";
+    ChildResult unknown = Run(unknownLine);
+    EXPECT_EQ(3u + 7u + 1u, Payloads(unknown.pid).size()) << "ends after the pause, exit code 0";
+
+    ChildResult nameless = Run(L"/M \"MID\" /O \"\"");
+    Record empty = {"", "", "", "MID", 0, 0, 0};
+    EXPECT_EQ(StartUpLines(L"/M \"MID\" /O \"\"", &empty), Payloads(nameless.pid));
+
+    ChildResult noModel = Run(L"/P " + Quoted(printer));
+    EXPECT_EQ(StartUpLines(L"/P " + Quoted(printer), nullptr), Payloads(noModel.pid))
+        << "no model ID: start-up ends before the record is logged";
+}
+
+TEST_F(TrayIconProcess, ReadsAParameterFileFromTheTemporaryFolderAndDeletesIt) {
+    CLogSwitch logSwitch(1);
+    const std::wstring text = L"/P9 \"Prn \"B\" 1\"\n/O5 \"LPT1:\"\n/M6 \"MID-/2\"\n/E";
+    const std::wstring name = WriteParamFile(text);
+    ASSERT_FALSE(name.empty());
+    ASSERT_FALSE(PathExists(m_cwd.File(name)));
+
+    const std::wstring cmdLine = L"/FU " + Quoted(name);
+    ChildResult result = Run(cmdLine);
+    Record record = {"Prn \"B\" 1", "", "LPT1:", "MID-/2", 0, 0, 0};
+    EXPECT_EQ(StartUpLines(cmdLine, &record), Payloads(result.pid));
+    EXPECT_FALSE(PathExists(m_temp.File(name))) << "read without EF: deleted";
+
+    const std::wstring kept = WriteParamFile(text);
+    const std::wstring autoStart = L"/EF HKCU /FU " + Quoted(kept);
+    ChildResult fromAutoStart = Run(autoStart);
+    record.iconFrom = 1;
+    EXPECT_EQ(StartUpLines(autoStart, &record), Payloads(fromAutoStart.pid));
+    EXPECT_TRUE(PathExists(m_temp.File(kept))) << "started by the auto-start entry: kept";
+}
+
+TEST_F(TrayIconProcess, AnUnreadableParameterFileLeavesTheCommandLineOptions) {
+    TestPrinterSetup setup;
+    ASSERT_TRUE(setup.Install("[Install]\r\n", "", L"USB006"));
+    CLogSwitch logSwitch(1);
+    const std::wstring name = WriteParamFile(L"/M \"from file\"");
+    ASSERT_FALSE(name.empty());
+    HANDLE hLock = CreateFileW(m_temp.File(name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hLock);
+    const std::wstring cmdLine =
+        L"/P " + Quoted(setup.printer.Name()) + L" /M \"cmd\" /FU " + Quoted(name);
+    ChildResult result = Run(cmdLine);
+    CloseHandle(hLock);
+    Record record = {Narrow(setup.printer.Name()), "", "", "cmd", 0, 0, 0};
+    EXPECT_EQ(StartUpLines(cmdLine, &record), Payloads(result.pid))
+        << "the record is not completed from the printer";
+    EXPECT_TRUE(PathExists(m_temp.File(name)));
+
+    const std::wstring missing = L"/P \"x\" /FU \"N_SMISSING.TMP\"";
+    ChildResult noFile = Run(missing);
+    EXPECT_EQ(StartUpLines(missing, nullptr), Payloads(noFile.pid));
+}
