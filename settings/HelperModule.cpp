@@ -1,21 +1,9 @@
 #include "settings/HelperModule.h"
 
 #include "app/StrUtil.h"
+#include "settings/FileExists.h"
 #include "settings/HelperLocator.h"
 #include "settings/RegistryRedirection.h"
-
-namespace {
-
-BOOL FileExists(const WCHAR* pszPath) {
-    WIN32_FIND_DATAW data;
-    HANDLE hFind = FindFirstFileW(pszPath, &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return FALSE;
-    FindClose(hFind);
-    return TRUE;
-}
-
-} // namespace
 
 HMODULE CHelperModule::s_hModule = nullptr;
 
