@@ -38,8 +38,10 @@ BOOL CallSized(SpoolerSizing sizing, DWORD cbGuess, std::vector<BYTE>& buf, Fill
         if (GetLastError() != ERROR_INSUFFICIENT_BUFFER)
             return FALSE;
     } else {
-        BYTE probe[1] = {0};
-        fill(probe, 1, &cbNeeded);
+        // Declared as 1 byte, but with room for a whole record: Wine's spooler writes the
+        // record's fixed part even into a buffer that is too small for it.
+        DRIVER_INFO_3W probe[2] = {};
+        fill(reinterpret_cast<BYTE*>(probe), 1, &cbNeeded);
     }
     if (cbNeeded == 0)
         return FALSE;
