@@ -35,6 +35,7 @@ size_t FindMacroEnd(const std::wstring& strValue, bool* pfDriverDir) {
     return nPos == std::wstring::npos ? nPos : nPos + kMacroLength;
 }
 
+// "BUILD64" and "BUILD32" name the bitness that this program was built for.
 bool IsBuild64() {
     return sizeof(void*) == 8;
 }
