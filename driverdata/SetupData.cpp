@@ -78,8 +78,8 @@ bool AppliesHere(const std::wstring& strValue, std::wstring& strTag) {
     return false;
 }
 
-// A REGPATH line's entry, or null when the line is not usable.
-CRegPathEntry* ParsePathLine(const std::wstring& strValue) {
+// A REGPATH line's entry in the arena, or null when the line is not usable.
+CRegPathEntry* ParsePathLine(const std::wstring& strValue, std::pmr::memory_resource* pArena) {
     std::wstring strPathId, strKeyPath;
     TrimmedField(strValue, 0, strPathId);
     TrimmedField(strValue, 1, strKeyPath);
@@ -90,31 +90,45 @@ CRegPathEntry* ParsePathLine(const std::wstring& strValue) {
     strKeyPath.erase(0, nPrefix + wcslen(kMachinePrefix));
     if (strPathId.empty() || strKeyPath.empty())
         return nullptr;
-    return new (std::nothrow) CRegPathEntry(strPathId, strKeyPath);
+    auto* pEntry = new (pArena) CRegPathEntry(pArena);
+    if (pEntry != nullptr) {
+        pEntry->m_strPathId.assign(strPathId);
+        pEntry->m_strKeyPath.assign(strKeyPath);
+    }
+    return pEntry;
 }
 
-// Fills a REGENTER line's entry; false when the line is dropped. The scratch strings only
-// lend their storage.
+// Scratch strings for reading REGENTER lines, which only lend their storage.
+struct EnterLineScratch {
+    std::wstring strPathId, strValueName, strData, strTag;
+};
+
+// Fills a REGENTER line's entry; false when the line is dropped.
 bool ParseEnterLine(const std::wstring& strValue, const std::wstring& strDriverDir,
-                    CRegEnterEntry* pEntry, std::wstring& strData, std::wstring& strTag) {
-    TrimmedField(strValue, 0, pEntry->m_strPathId);
-    TrimmedField(strValue, 1, pEntry->m_strValueName);
-    UnquoteInPlace(pEntry->m_strValueName);
-    TrimmedField(strValue, 2, strData);
-    if (pEntry->m_strPathId.empty() || pEntry->m_strValueName.empty() || strData.empty())
+                    CRegEnterEntry* pEntry, EnterLineScratch& s) {
+    TrimmedField(strValue, 0, s.strPathId);
+    TrimmedField(strValue, 1, s.strValueName);
+    UnquoteInPlace(s.strValueName);
+    TrimmedField(strValue, 2, s.strData);
+    if (s.strPathId.empty() || s.strValueName.empty() || s.strData.empty())
         return false;
-    if (IsStringData(strData)) {
+    if (IsStringData(s.strData)) {
+        std::wstring strExpanded = ExpandDirMacro(s.strData, strDriverDir);
+        if (strExpanded.empty())
+            return false;
         pEntry->m_dwType = REG_SZ;
         pEntry->m_dwValue = 0;
-        pEntry->m_strValue = ExpandDirMacro(strData, strDriverDir);
-        if (pEntry->m_strValue.empty())
-            return false;
+        pEntry->m_strValue.assign(strExpanded);
     } else {
         pEntry->m_dwType = REG_DWORD;
-        pEntry->m_dwValue = ParseNumber(strData);
+        pEntry->m_dwValue = ParseNumber(s.strData);
         pEntry->m_strValue.clear();
     }
-    return AppliesHere(strValue, strTag);
+    if (!AppliesHere(strValue, s.strTag))
+        return false;
+    pEntry->m_strPathId.assign(s.strPathId);
+    pEntry->m_strValueName.assign(s.strValueName);
+    return true;
 }
 
 bool SameValue(const CRegEnterEntry* a, const CRegEnterEntry* b) {
@@ -165,7 +179,7 @@ int CSetupData::ReadPathList(CSetupDataFile& file) {
         CSafePtrList::CAppender list(m_PathList);
         std::wstring strValue;
         while (file.FindKey(L"REGPATH", strValue)) {
-            CRegPathEntry* pEntry = ParsePathLine(strValue);
+            CRegPathEntry* pEntry = ParsePathLine(strValue, &m_Arena);
             if (pEntry == nullptr)
                 continue;
             if (!list.Append(pEntry)) {
@@ -197,15 +211,16 @@ int CSetupData::ReadEnterListInDir(const std::wstring& strDriverDir, CSetupDataF
         return 0;
     if (file.FindSection(kInstall)) {
         CSafePtrList::CAppender list(m_EnterList);
-        std::wstring strValue, strData, strTag;
+        std::wstring strValue;
+        EnterLineScratch scratch;
         // One entry is filled line after line until a line is usable, then handed to the list.
         std::unique_ptr<CRegEnterEntry> pEntry;
         while (file.FindKey(L"REGENTER", strValue)) {
             if (!pEntry)
-                pEntry.reset(new (std::nothrow) CRegEnterEntry);
+                pEntry.reset(new (&m_Arena) CRegEnterEntry(&m_Arena));
             if (!pEntry)
                 break;
-            if (!ParseEnterLine(strValue, strDriverDir, pEntry.get(), strData, strTag))
+            if (!ParseEnterLine(strValue, strDriverDir, pEntry.get(), scratch))
                 continue;
             auto* pLast = static_cast<CRegEnterEntry*>(list.Tail());
             if (pLast != nullptr && SameValue(pLast, pEntry.get()))
@@ -234,5 +249,5 @@ std::wstring CSetupData::FindValue(const std::wstring& strKeyPath,
     }));
     if (pEnter == nullptr || pEnter->m_dwType != REG_SZ)
         return std::wstring();
-    return pEnter->m_strValue;
+    return std::wstring(pEnter->m_strValue);
 }
