@@ -13,6 +13,7 @@ namespace {
 // Room for a usual answer, so that the first call mostly succeeds.
 constexpr DWORD kGuessPrinterBytes = 4096;
 constexpr DWORD kGuessEnumBytes = 32768;
+constexpr int kReadTries = 3;
 // The data file entry is read into 64 characters.
 constexpr DWORD kEntryChars = 64;
 
@@ -38,13 +39,23 @@ BOOL CallSized(SpoolerSizing sizing, DWORD cbGuess, std::vector<BYTE>& buf, Fill
         if (GetLastError() != ERROR_INSUFFICIENT_BUFFER)
             return FALSE;
     } else {
-        BYTE probe[1] = {0};
-        fill(probe, 1, &cbNeeded);
+        // Declared as 1 byte, but with room for a whole record: Wine's spooler writes the
+        // record's fixed part even into a buffer that is too small for it.
+        DRIVER_INFO_3W probe[2] = {};
+        fill(reinterpret_cast<BYTE*>(probe), 1, &cbNeeded);
     }
-    if (cbNeeded == 0)
-        return FALSE;
-    buf.assign(cbNeeded, 0);
-    return fill(buf.data(), cbNeeded, &cbNeeded) == TRUE;
+    // Drivers installed between the size query and the read make the answer larger; the read
+    // is repeated with the new size a few times rather than failing.
+    for (int nTry = 0; nTry < kReadTries && cbNeeded != 0; ++nTry) {
+        buf.assign(cbNeeded, 0);
+        DWORD cbAsked = cbNeeded;
+        BOOL ok = fill(buf.data(), cbAsked, &cbNeeded);
+        if (ok == TRUE)
+            return TRUE;
+        if (ok || GetLastError() != ERROR_INSUFFICIENT_BUFFER || cbNeeded <= cbAsked)
+            return FALSE;
+    }
+    return FALSE;
 }
 
 } // namespace

@@ -19,7 +19,9 @@ public:
     int GetSetupDataPathByDriver(const std::wstring& strDriverName, std::wstring* pPath);
 
     // The string value named strValueName under strKeyPath (below HKEY_LOCAL_MACHINE, without
-    // that prefix) from the driver's setup data; empty when it does not supply one.
+    // that prefix) from the driver's setup data; empty when it does not supply one. Each call
+    // asks the spooler once (one driver record gives folder, data file and name) and reads
+    // the file afresh.
     std::wstring GetSettingByPrinter(std::wstring strPrinterName, std::wstring strKeyPath,
                                      std::wstring strValueName);
     std::wstring GetSettingByDriver(std::wstring strDriverName, std::wstring strKeyPath,

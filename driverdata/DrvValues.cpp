@@ -9,10 +9,12 @@
 
 namespace {
 
+// The system folder, whatever its length; empty when it cannot be had.
 std::wstring SystemDirectory() {
-    UINT nChars = GetSystemDirectoryW(nullptr, 0);
-    if (nChars == 0)
-        return std::wstring();
+    WCHAR szDir[MAX_PATH];
+    UINT nChars = GetSystemDirectoryW(szDir, MAX_PATH);
+    if (nChars < MAX_PATH)
+        return std::wstring(szDir, nChars);
     std::vector<WCHAR> buf(nChars + 1, L'\0');
     UINT nGot = GetSystemDirectoryW(buf.data(), nChars + 1);
     if (nGot == 0 || nGot > nChars)
@@ -20,24 +22,22 @@ std::wstring SystemDirectory() {
     return std::wstring(buf.data(), nGot);
 }
 
-// The macro that value holds (driver folder first), its directory, and where it ends.
-bool FindMacro(const std::wstring& strValue, const std::wstring& strDriverDir,
-               const std::wstring& strSystemDir, std::wstring* pDir, size_t* pEnd) {
-    static const wchar_t kDriverDir[] = L"DRIVERDIR";
-    static const wchar_t kSystemDir[] = L"SYSTEMDIR";
+const wchar_t kDriverDir[] = L"DRIVERDIR";
+const wchar_t kSystemDir[] = L"SYSTEMDIR";
+constexpr size_t kMacroLength = 9; // both macros
+
+// Where the first macro that the value holds (the driver folder's first) ends, or npos.
+size_t FindMacroEnd(const std::wstring& strValue, bool* pfDriverDir) {
     size_t nPos = strValue.find(kDriverDir);
-    if (nPos != std::wstring::npos) {
-        *pDir = strDriverDir;
-        *pEnd = nPos + wcslen(kDriverDir);
-        return true;
-    }
-    nPos = strValue.find(kSystemDir);
-    if (nPos != std::wstring::npos) {
-        *pDir = strSystemDir;
-        *pEnd = nPos + wcslen(kSystemDir);
-        return true;
-    }
-    return false;
+    *pfDriverDir = nPos != std::wstring::npos;
+    if (nPos == std::wstring::npos)
+        nPos = strValue.find(kSystemDir);
+    return nPos == std::wstring::npos ? nPos : nPos + kMacroLength;
+}
+
+// "BUILD64" and "BUILD32" name the bitness that this program was built for.
+bool IsBuild64() {
+    return sizeof(void*) == 8;
 }
 
 } // namespace
@@ -45,57 +45,51 @@ bool FindMacro(const std::wstring& strValue, const std::wstring& strDriverDir,
 std::wstring ExpandDirMacro(const std::wstring& strValue, const std::wstring& strDriverDir) {
     if (strValue.empty() || strDriverDir.empty())
         return std::wstring();
-    const std::wstring strSystemDir = SystemDirectory();
-    const std::wstring strUpper = ToUpperAscii(strValue);
-    std::wstring strResult;
-    if (strUpper == L"DRIVERDIR")
-        strResult = strDriverDir;
-    else if (strUpper == L"SYSTEMDIR")
-        strResult = strSystemDir;
-    if (!strResult.empty())
-        return strResult;
+    if (EqualsNoCase(strValue, kDriverDir))
+        return strDriverDir;
+    if (EqualsNoCase(strValue, kSystemDir)) {
+        std::wstring strSystemDir = SystemDirectory();
+        if (!strSystemDir.empty())
+            return strSystemDir;
+    }
 
-    std::wstring strMacroDir;
-    size_t nEnd = 0;
-    if (!FindMacro(strValue, strDriverDir, strSystemDir, &strMacroDir, &nEnd))
+    bool fDriverDir = false;
+    size_t nEnd = FindMacroEnd(strValue, &fDriverDir);
+    if (nEnd == std::wstring::npos)
         return UnquoteValue(strValue);
     // Only "macro+rest" names a file below the macro's folder.
     if (nEnd >= strValue.size() || strValue[nEnd] != L'+')
         return std::wstring();
-    std::wstring strRest = UnquoteValue(strValue.substr(nEnd + 1));
+    std::wstring strRest(strValue, nEnd + 1);
+    UnquoteInPlace(strRest);
     TrimSpace(strRest);
     if (strRest.empty())
         return std::wstring();
-    return strMacroDir + strRest;
+    return (fDriverDir ? strDriverDir : SystemDirectory()) + strRest;
 }
 
 int MatchOsTag(const std::wstring& strTag) {
-    const std::wstring strUpper = ToUpperAscii(strTag);
-    if (strUpper.empty() || strUpper == L"ALL")
+    if (strTag.empty() || EqualsNoCase(strTag, L"ALL"))
         return 1;
-#ifdef _WIN64
-    const bool f64 = true;
-#else
-    const bool f64 = false;
-#endif
-    if (strUpper == L"BUILD64")
-        return f64 ? 1 : 0;
-    if (strUpper == L"BUILD32")
-        return f64 ? 0 : 1;
+    if (EqualsNoCase(strTag, L"BUILD64"))
+        return IsBuild64() ? 1 : 0;
+    if (EqualsNoCase(strTag, L"BUILD32"))
+        return IsBuild64() ? 0 : 1;
 
     OSVERSIONINFOW version = {};
     QueryOsVersion(&version);
     const bool fNT = version.dwPlatformId == VER_PLATFORM_WIN32_NT;
     const DWORD nMajor = version.dwMajorVersion, nMinor = version.dwMinorVersion;
-    if (strUpper == L"WIN9X")
-        return version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS ? 1 : 0;
-    if (strUpper == L"WINNT")
-        return fNT ? 1 : 0;
-    if (strUpper == L"WINNT40")
-        return fNT && nMajor == 4 ? 1 : 0;
-    if (strUpper == L"WIN2000")
-        return fNT && nMajor >= 5 ? 1 : 0;
-    if (strUpper == L"WIN2KLATER")
-        return fNT && ((nMajor == 5 && nMinor >= 1) || nMajor >= 6) ? 1 : 0;
-    return 0;
+    bool fMatch = false;
+    if (EqualsNoCase(strTag, L"WIN9X"))
+        fMatch = version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS;
+    else if (EqualsNoCase(strTag, L"WINNT"))
+        fMatch = fNT;
+    else if (EqualsNoCase(strTag, L"WINNT40"))
+        fMatch = fNT && nMajor == 4;
+    else if (EqualsNoCase(strTag, L"WIN2000"))
+        fMatch = fNT && nMajor >= 5;
+    else if (EqualsNoCase(strTag, L"WIN2KLATER"))
+        fMatch = fNT && ((nMajor == 5 && nMinor >= 1) || nMajor >= 6);
+    return fMatch ? 1 : 0;
 }

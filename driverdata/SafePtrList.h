@@ -65,8 +65,11 @@ public:
         explicit CAppender(CSafePtrList& list) : m_list(list), m_lock(list.m_pMutex, TRUE) {}
         bool Append(CListEntry* pEntry) { return m_list.AddTailLocked(pEntry) != nullptr; }
         CListEntry* Tail() const { return m_list.m_pTail ? m_list.m_pTail->pEntry : nullptr; }
-        // Removes the last entry and deletes it.
-        void DeleteTail() { delete m_list.RemoveAt(m_list.m_pTail); }
+        // Removes the last entry, if any, and deletes it.
+        void DeleteTail() {
+            if (m_list.m_pTail != nullptr)
+                delete m_list.RemoveAt(m_list.m_pTail);
+        }
 
     private:
         CSafePtrList& m_list;

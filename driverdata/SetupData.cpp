@@ -7,6 +7,7 @@
 #include "driverdata/TraceText.h"
 #include "driverdata/ValueText.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <new>
@@ -16,10 +17,10 @@ namespace {
 const wchar_t kInstall[] = L"Install";
 const wchar_t kMachinePrefix[] = L"HKEY_LOCAL_MACHINE\\";
 
-std::wstring TrimmedField(const std::wstring& strValue, int nIndex) {
-    std::wstring strField = CSetupDataFile::GetField(strValue, nIndex);
+// Field nIndex of a value, trimmed, into strField (whose storage is reused).
+void TrimmedField(const std::wstring& strValue, int nIndex, std::wstring& strField) {
+    CSetupDataFile::GetField(strValue, nIndex, strField);
     TrimSpace(strField);
-    return strField;
 }
 
 int DigitValue(wchar_t ch) {
@@ -32,9 +33,10 @@ int DigitValue(wchar_t ch) {
     return 99;
 }
 
-// The usual string-to-long reading: blanks, a sign, digits of the base; clamped to 32 bits.
-LONG ParseLong(const std::wstring& strText, int nBase) {
-    size_t i = 0;
+// The usual string-to-long reading from nPos on: blanks, a sign, digits of the base (after an
+// optional "0x" in base 16); clamped to 32 bits.
+LONG ParseLong(const std::wstring& strText, size_t nPos, int nBase) {
+    size_t i = nPos;
     while (i < strText.size() && IsTrimSpace(strText[i]))
         ++i;
     bool fNegative = false;
@@ -43,78 +45,90 @@ LONG ParseLong(const std::wstring& strText, int nBase) {
     if (nBase == 16 && i + 2 < strText.size() && strText[i] == L'0' &&
         (strText[i + 1] == L'x' || strText[i + 1] == L'X') && DigitValue(strText[i + 2]) < 16)
         i += 2;
+    const long long nLimit = static_cast<long long>(LONG_MAX) + 1;
     long long nValue = 0;
-    for (; i < strText.size() && DigitValue(strText[i]) < nBase; ++i) {
-        nValue = nValue * nBase + DigitValue(strText[i]);
-        if (nValue > static_cast<long long>(LONG_MAX) + 1)
-            nValue = static_cast<long long>(LONG_MAX) + 1;
-    }
+    for (; i < strText.size() && DigitValue(strText[i]) < nBase; ++i)
+        nValue = std::min(nValue * nBase + DigitValue(strText[i]), nLimit);
     if (fNegative)
         nValue = -nValue;
-    if (nValue > LONG_MAX)
-        return LONG_MAX;
-    if (nValue < LONG_MIN)
-        return LONG_MIN;
-    return static_cast<LONG>(nValue);
+    return static_cast<LONG>(std::max<long long>(LONG_MIN, std::min<long long>(LONG_MAX, nValue)));
 }
 
 LONG ParseNumber(const std::wstring& strData) {
     if (strData.size() >= 2 && strData[0] == L'0' && (strData[1] == L'x' || strData[1] == L'X'))
-        return ParseLong(strData.substr(2), 16);
-    return ParseLong(strData, 10);
+        return ParseLong(strData, 2, 16);
+    return ParseLong(strData, 0, 10);
 }
 
 bool IsStringData(const std::wstring& strData) {
-    std::wstring strUpper = ToUpperAscii(strData);
-    return strUpper.find(L"DRIVERDIR") != std::wstring::npos ||
-           strUpper.find(L"SYSTEMDIR") != std::wstring::npos ||
+    return ContainsNoCase(strData, L"DRIVERDIR") || ContainsNoCase(strData, L"SYSTEMDIR") ||
            (strData.front() == L'"' && strData.back() == L'"');
 }
 
 // Tags from field 3 on, up to the first empty one; no tags apply everywhere.
-bool AppliesHere(const std::wstring& strValue) {
-    std::wstring strTag = TrimmedField(strValue, 3);
+bool AppliesHere(const std::wstring& strValue, std::wstring& strTag) {
+    TrimmedField(strValue, 3, strTag);
     if (strTag.empty())
         return true;
     for (int i = 4; !strTag.empty(); ++i) {
         if (MatchOsTag(strTag))
             return true;
-        strTag = TrimmedField(strValue, i);
+        TrimmedField(strValue, i, strTag);
     }
     return false;
 }
 
-// A REGPATH line's entry, or null when the line is not usable.
-CRegPathEntry* ParsePathLine(const std::wstring& strValue) {
-    std::wstring strPathId = TrimmedField(strValue, 0);
-    std::wstring strKeyPath = UnquoteValue(TrimmedField(strValue, 1));
+// A REGPATH line's entry in the arena, or null when the line is not usable.
+CRegPathEntry* ParsePathLine(const std::wstring& strValue, std::pmr::memory_resource* pArena) {
+    std::wstring strPathId, strKeyPath;
+    TrimmedField(strValue, 0, strPathId);
+    TrimmedField(strValue, 1, strKeyPath);
+    UnquoteInPlace(strKeyPath);
     size_t nPrefix = strKeyPath.find(kMachinePrefix);
     if (nPrefix == std::wstring::npos)
         return nullptr;
     strKeyPath.erase(0, nPrefix + wcslen(kMachinePrefix));
     if (strPathId.empty() || strKeyPath.empty())
         return nullptr;
-    return new (std::nothrow) CRegPathEntry(strPathId, strKeyPath);
+    auto* pEntry = new (pArena) CRegPathEntry(pArena);
+    if (pEntry != nullptr) {
+        pEntry->m_strPathId.assign(strPathId);
+        pEntry->m_strKeyPath.assign(strKeyPath);
+    }
+    return pEntry;
 }
+
+// Scratch strings for reading REGENTER lines, which only lend their storage.
+struct EnterLineScratch {
+    std::wstring strPathId, strValueName, strData, strTag;
+};
 
 // Fills a REGENTER line's entry; false when the line is dropped.
 bool ParseEnterLine(const std::wstring& strValue, const std::wstring& strDriverDir,
-                    CRegEnterEntry* pEntry) {
-    pEntry->m_strPathId = TrimmedField(strValue, 0);
-    pEntry->m_strValueName = UnquoteValue(TrimmedField(strValue, 1));
-    std::wstring strData = TrimmedField(strValue, 2);
-    if (pEntry->m_strPathId.empty() || pEntry->m_strValueName.empty() || strData.empty())
+                    CRegEnterEntry* pEntry, EnterLineScratch& s) {
+    TrimmedField(strValue, 0, s.strPathId);
+    TrimmedField(strValue, 1, s.strValueName);
+    UnquoteInPlace(s.strValueName);
+    TrimmedField(strValue, 2, s.strData);
+    if (s.strPathId.empty() || s.strValueName.empty() || s.strData.empty())
         return false;
-    if (IsStringData(strData)) {
-        pEntry->m_dwType = REG_SZ;
-        pEntry->m_strValue = ExpandDirMacro(strData, strDriverDir);
-        if (pEntry->m_strValue.empty())
+    if (IsStringData(s.strData)) {
+        std::wstring strExpanded = ExpandDirMacro(s.strData, strDriverDir);
+        if (strExpanded.empty())
             return false;
+        pEntry->m_dwType = REG_SZ;
+        pEntry->m_dwValue = 0;
+        pEntry->m_strValue.assign(strExpanded);
     } else {
         pEntry->m_dwType = REG_DWORD;
-        pEntry->m_dwValue = ParseNumber(strData);
+        pEntry->m_dwValue = ParseNumber(s.strData);
+        pEntry->m_strValue.clear();
     }
-    return AppliesHere(strValue);
+    if (!AppliesHere(strValue, s.strTag))
+        return false;
+    pEntry->m_strPathId.assign(s.strPathId);
+    pEntry->m_strValueName.assign(s.strValueName);
+    return true;
 }
 
 bool SameValue(const CRegEnterEntry* a, const CRegEnterEntry* b) {
@@ -165,7 +179,7 @@ int CSetupData::ReadPathList(CSetupDataFile& file) {
         CSafePtrList::CAppender list(m_PathList);
         std::wstring strValue;
         while (file.FindKey(L"REGPATH", strValue)) {
-            CRegPathEntry* pEntry = ParsePathLine(strValue);
+            CRegPathEntry* pEntry = ParsePathLine(strValue, &m_Arena);
             if (pEntry == nullptr)
                 continue;
             if (!list.Append(pEntry)) {
@@ -198,11 +212,15 @@ int CSetupData::ReadEnterListInDir(const std::wstring& strDriverDir, CSetupDataF
     if (file.FindSection(kInstall)) {
         CSafePtrList::CAppender list(m_EnterList);
         std::wstring strValue;
+        EnterLineScratch scratch;
+        // One entry is filled line after line until a line is usable, then handed to the list.
+        std::unique_ptr<CRegEnterEntry> pEntry;
         while (file.FindKey(L"REGENTER", strValue)) {
-            std::unique_ptr<CRegEnterEntry> pEntry(new (std::nothrow) CRegEnterEntry);
+            if (!pEntry)
+                pEntry.reset(new (&m_Arena) CRegEnterEntry(&m_Arena));
             if (!pEntry)
                 break;
-            if (!ParseEnterLine(strValue, strDriverDir, pEntry.get()))
+            if (!ParseEnterLine(strValue, strDriverDir, pEntry.get(), scratch))
                 continue;
             auto* pLast = static_cast<CRegEnterEntry*>(list.Tail());
             if (pLast != nullptr && SameValue(pLast, pEntry.get()))
@@ -231,5 +249,5 @@ std::wstring CSetupData::FindValue(const std::wstring& strKeyPath,
     }));
     if (pEnter == nullptr || pEnter->m_dwType != REG_SZ)
         return std::wstring();
-    return pEnter->m_strValue;
+    return std::wstring(pEnter->m_strValue);
 }

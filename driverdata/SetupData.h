@@ -3,6 +3,7 @@
 // section, read for one lookup.
 #include "driverdata/SafePtrList.h"
 
+#include <memory_resource>
 #include <string>
 
 class CSetupDataFile;
@@ -31,6 +32,8 @@ public:
 
     CSafePtrList m_PathList;  // CRegPathEntry, in file order
     CSafePtrList m_EnterList; // CRegEnterEntry, in file order after replacements
+    // Memory of the entries, freed after them (see CArenaEntry).
+    std::pmr::monotonic_buffer_resource m_Arena;
 
 private:
     void RemoveAll();

@@ -36,19 +36,8 @@ bool FindKeyValue(const std::wstring& strLine, KeyValueRange* pRange) {
 }
 
 bool KeyEquals(const std::wstring& strLine, const KeyValueRange& r, const std::wstring& strKey) {
-    return r.keyEnd - r.keyBegin == strKey.size() && EqualsNoCaseAt(strLine, r.keyBegin, strKey);
-}
-
-// Each pair of adjacent double quotes becomes one, scanning from the left.
-std::wstring CollapseQuotePairs(const std::wstring& strField) {
-    std::wstring strOut;
-    strOut.reserve(strField.size());
-    for (size_t i = 0; i < strField.size(); ++i) {
-        strOut.push_back(strField[i]);
-        if (strField[i] == L'"' && i + 1 < strField.size() && strField[i + 1] == L'"')
-            ++i;
-    }
-    return strOut;
+    return EqualsNoCase(std::wstring_view(strLine).substr(r.keyBegin, r.keyEnd - r.keyBegin),
+                        strKey);
 }
 
 // End of the field that starts at nBegin: the comma that closes it, or the value's end.
@@ -102,22 +91,20 @@ int CSetupDataFile::ReadLine(std::wstring& strLine) {
 int CSetupDataFile::FindSection(const std::wstring& strName) {
     m_Reader.Rewind();
     const std::wstring strHeader = L"[" + strName + L"]";
-    std::wstring strLine;
-    while (ReadLine(strLine))
-        if (EqualsNoCase(strLine, strHeader))
+    while (ReadLine(m_strLine))
+        if (EqualsNoCase(m_strLine, strHeader))
             return 1;
     return 0;
 }
 
 int CSetupDataFile::FindKey(const std::wstring& strKey, std::wstring& strValue) {
     strValue.clear();
-    std::wstring strLine;
     KeyValueRange r;
-    while (ReadLine(strLine)) {
-        if (IsSectionHeader(strLine))
+    while (ReadLine(m_strLine)) {
+        if (IsSectionHeader(m_strLine))
             return 0;
-        if (FindKeyValue(strLine, &r) && KeyEquals(strLine, r, strKey)) {
-            strValue.assign(strLine, r.valueBegin, r.valueEnd - r.valueBegin);
+        if (FindKeyValue(m_strLine, &r) && KeyEquals(m_strLine, r, strKey)) {
+            strValue.assign(m_strLine, r.valueBegin, r.valueEnd - r.valueBegin);
             return 1;
         }
     }
@@ -137,20 +124,33 @@ int CSetupDataFile::SplitKeyValue(const std::wstring& strLine, std::wstring& str
 }
 
 std::wstring CSetupDataFile::GetField(const std::wstring& strValue, int nIndex) {
+    std::wstring strField;
+    GetField(strValue, nIndex, strField);
+    return strField;
+}
+
+void CSetupDataFile::GetField(const std::wstring& strValue, int nIndex, std::wstring& strField) {
+    strField.clear();
     if (nIndex < 0)
-        return std::wstring();
+        return;
     size_t nBegin = 0;
     for (int i = 0; i < nIndex; ++i) {
         size_t nEnd = FieldEnd(strValue, nBegin);
         if (nEnd >= strValue.size())
-            return std::wstring();
+            return;
         nBegin = nEnd + 1;
     }
-    size_t nEnd = FieldEnd(strValue, nBegin);
-    std::wstring strField = strValue.substr(nBegin, nEnd - nBegin);
-    if (!strField.empty() && strField[0] == L'"' && strField.find(L'"', 1) == std::wstring::npos)
-        return std::wstring();
-    return CollapseQuotePairs(strField);
+    const size_t nEnd = FieldEnd(strValue, nBegin);
+    // A field that opens a quote and never closes it reads as empty.
+    if (nBegin < nEnd && strValue[nBegin] == L'"' && strValue.find(L'"', nBegin + 1) >= nEnd)
+        return;
+    // Each pair of adjacent double quotes becomes one, scanning from the left.
+    strField.reserve(nEnd - nBegin);
+    for (size_t i = nBegin; i < nEnd; ++i) {
+        strField.push_back(strValue[i]);
+        if (strValue[i] == L'"' && i + 1 < nEnd && strValue[i + 1] == L'"')
+            ++i;
+    }
 }
 
 std::wstring CSetupDataFile::Unquote(const std::wstring& strValue) {

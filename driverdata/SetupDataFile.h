@@ -28,7 +28,11 @@ public:
                              std::wstring& strValue);
     // Field nIndex of a comma-separated value, with each pair of double quotes made one.
     static std::wstring GetField(const std::wstring& strValue, int nIndex);
+    static void GetField(const std::wstring& strValue, int nIndex, std::wstring& strField);
     static std::wstring Unquote(const std::wstring& strValue);
 
     CByteReader m_Reader;
+
+private:
+    std::wstring m_strLine; // the line being read, kept to reuse its storage
 };

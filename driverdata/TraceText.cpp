@@ -18,8 +18,11 @@ std::wstring FormatPathTrace(CSafePtrList& list) {
     long n = 0;
     list.ForEach([&](CListEntry* p) {
         auto* pPath = static_cast<CRegPathEntry*>(p);
-        strText += L"#" + std::to_wstring(++n) + L" [<" + pPath->m_strPathId + L"> \"" +
-                   pPath->m_strKeyPath + L"\"]\r\n";
+        strText += L"#" + std::to_wstring(++n) + L" [<";
+        strText += std::wstring_view(pPath->m_strPathId);
+        strText += L"> \"";
+        strText += std::wstring_view(pPath->m_strKeyPath);
+        strText += L"\"]\r\n";
     });
     if (n == 0)
         strText += L"None path data.\r\n";
@@ -31,12 +34,18 @@ std::wstring FormatEnterTrace(CSafePtrList& list) {
     long n = 0;
     list.ForEach([&](CListEntry* p) {
         auto* pEnter = static_cast<CRegEnterEntry*>(p);
-        strText += L"#" + std::to_wstring(++n) + L" [<" + pEnter->m_strPathId + L"> \"" +
-                   pEnter->m_strValueName + L"\", ";
+        strText += L"#" + std::to_wstring(++n) + L" [<";
+        strText += std::wstring_view(pEnter->m_strPathId);
+        strText += L"> \"";
+        strText += std::wstring_view(pEnter->m_strValueName);
+        strText += L"\", ";
         if (pEnter->m_dwType == REG_DWORD)
             strText += L"(REG_DWORD) " + std::to_wstring(pEnter->m_dwValue) + L"]\r\n";
-        else
-            strText += L"(REG_SZ) \"" + pEnter->m_strValue + L"\"]\r\n";
+        else {
+            strText += L"(REG_SZ) \"";
+            strText += std::wstring_view(pEnter->m_strValue);
+            strText += L"\"]\r\n";
+        }
     });
     if (n == 0)
         strText += L"None enter data.\r\n";

@@ -6,6 +6,13 @@ wchar_t UpperAscii(wchar_t ch) {
     return (ch >= L'a' && ch <= L'z') ? static_cast<wchar_t>(ch - L'a' + L'A') : ch;
 }
 
+bool SameFrom(std::wstring_view strText, size_t nPos, std::wstring_view strWhat) {
+    for (size_t i = 0; i < strWhat.size(); ++i)
+        if (UpperAscii(strText[nPos + i]) != UpperAscii(strWhat[i]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool IsTrimSpace(wchar_t ch) {
@@ -23,31 +30,33 @@ void TrimSpace(std::wstring& str) {
     str.erase(0, begin);
 }
 
+void UnquoteInPlace(std::wstring& str) {
+    if (str == L"\"") {
+        str.clear();
+    } else if (str.size() >= 2 && str.front() == L'"' && str.back() == L'"') {
+        str.pop_back();
+        str.erase(0, 1);
+    }
+}
+
 std::wstring UnquoteValue(const std::wstring& str) {
-    if (str == L"\"")
-        return std::wstring();
-    if (str.size() >= 2 && str.front() == L'"' && str.back() == L'"')
-        return str.substr(1, str.size() - 2);
-    return str;
+    std::wstring strOut = str;
+    UnquoteInPlace(strOut);
+    return strOut;
 }
 
-std::wstring ToUpperAscii(std::wstring str) {
-    for (wchar_t& ch : str)
-        ch = UpperAscii(ch);
-    return str;
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
+    return a.size() == b.size() && SameFrom(a, 0, b);
 }
 
-bool EqualsNoCase(const std::wstring& a, const std::wstring& b) {
-    return a.size() == b.size() && EqualsNoCaseAt(a, 0, b);
-}
-
-bool EqualsNoCaseAt(const std::wstring& strText, size_t nPos, const std::wstring& strOther) {
-    if (nPos > strText.size() || strText.size() - nPos < strOther.size())
-        return false;
-    for (size_t i = 0; i < strOther.size(); ++i)
-        if (UpperAscii(strText[nPos + i]) != UpperAscii(strOther[i]))
-            return false;
-    return true;
+bool ContainsNoCase(std::wstring_view strText, std::wstring_view strWhat) {
+    if (strWhat.empty())
+        return true;
+    const wchar_t chFirst = UpperAscii(strWhat[0]);
+    for (size_t i = 0; i + strWhat.size() <= strText.size(); ++i)
+        if (UpperAscii(strText[i]) == chFirst && SameFrom(strText, i, strWhat))
+            return true;
+    return false;
 }
 
 std::wstring JoinPath(const std::wstring& strDir, const std::wstring& strName) {

@@ -1,0 +1,127 @@
+// Cost of one setting lookup against its floor, the spooler query that finds the driver, and
+// against reading one key of the same file with the system's INI reader. Medians of repeated
+// calls, all measured in this run.
+#include "driverdata/DrvInfo.h"
+#include "support/TestSpooler.h"
+
+#include <windows.h>
+#include <winspool.h>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+double NowMs() {
+    static LARGE_INTEGER freq = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
+}
+
+double MedianMs(int reps, const std::function<void()>& call) {
+    call(); // warm up
+    std::vector<double> times;
+    for (int i = 0; i < reps; ++i) {
+        double start = NowMs();
+        call();
+        times.push_back(NowMs() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// An "Install" section of about nLines lines: a few keys, then values, the one asked for last.
+std::string SetupDataText(int nLines) {
+    std::string text =
+        "// benchmark setup data\r\n[Install]\r\n"
+        "REGPATH=P1,\"HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Driver\\Bench\"\r\n"
+        "REGPATH=P2,\"HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Driver\\Bench\\Menu\"\r\n";
+    for (int i = 0; i < nLines - 4; ++i) {
+        std::string n = std::to_string(i);
+        switch (i % 4) {
+        case 0:
+            text += "REGENTER=P2,\"" + n + "\",\"MENU,UTILITY," + n + "\",WIN2KLATER\r\n";
+            break;
+        case 1:
+            text += "REGENTER=P1,\"Timer" + n + "\"," + n + "\r\n";
+            break;
+        case 2:
+            text += "REGENTER=P1,\"Path" + n + "\",DRIVERDIR+\"\\sub\\file" + n + ".dll\"\r\n";
+            break;
+        default:
+            text += "REGENTER=P1,\"Name" + n + "\",\"Value " + n + "\" // comment\r\n";
+            break;
+        }
+    }
+    return text + "REGENTER=P1,\"DepExe\",\"TOOL.EXE\"\r\n[Other]\r\nX=1\r\n";
+}
+
+double OpenAndQueryDriverMs(const std::wstring& printer, int reps) {
+    return MedianMs(reps, [&] {
+        HANDLE h = nullptr;
+        PRINTER_DEFAULTSW defaults = {nullptr, nullptr, PRINTER_ACCESS_USE};
+        if (!OpenPrinterW(const_cast<LPWSTR>(printer.c_str()), &h, &defaults))
+            return;
+        std::vector<BYTE> buf(4096);
+        DWORD needed = 0;
+        GetPrinterDriverW(h, nullptr, 3, buf.data(), static_cast<DWORD>(buf.size()), &needed);
+        ClosePrinter(h);
+    });
+}
+
+bool Measure(int nLines, int reps) {
+    TestPrinterSetup setup;
+    if (!setup.Install(SetupDataText(nLines))) {
+        std::printf("could not install the benchmark printer\n");
+        return false;
+    }
+    const std::wstring printer = setup.printer.Name();
+    const std::wstring key = L"Software\\NIVRO\\ORV3\\Driver\\Bench";
+    CDrvInfo info;
+    std::wstring path;
+    if (info.GetSetupDataPath(printer, &path) != 1 ||
+        info.GetSettingByPrinter(printer, key, L"DepExe") != L"TOOL.EXE") {
+        std::printf("the lookup does not answer\n");
+        return false;
+    }
+    double lookup = MedianMs(reps, [&] { info.GetSettingByPrinter(printer, key, L"DepExe"); });
+    double byDriver =
+        MedianMs(reps, [&] { info.GetSettingByDriver(setup.driver.Name(), key, L"DepExe"); });
+    double open = OpenAndQueryDriverMs(printer, reps);
+    double profile = MedianMs(reps, [&] {
+        WCHAR value[256];
+        GetPrivateProfileStringW(L"Install", L"REGPATH", L"", value, 256, path.c_str());
+    });
+    double discovery = MedianMs(reps, [&] {
+        std::wstring p, d;
+        info.GetSetupDataPath(printer, &p);
+        info.GetDriverDir(printer, &d);
+    });
+    WIN32_FILE_ATTRIBUTE_DATA attr = {};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attr);
+
+    std::printf("setup data file: %d Install lines, %lu bytes; medians of %d calls\n", nLines,
+                attr.nFileSizeLow, reps);
+    std::printf("  GetSettingByPrinter                      %8.3f ms\n", lookup);
+    std::printf("  GetSettingByDriver                       %8.3f ms\n", byDriver);
+    std::printf("  OpenPrinterW + GetPrinterDriverW level 3 %8.3f ms\n", open);
+    std::printf("  GetPrivateProfileStringW, one key        %8.3f ms\n", profile);
+    std::printf("  GetSetupDataPath + GetDriverDir (4 opens)%8.3f ms\n", discovery);
+    std::printf("  lookup / printer query  %6.2f\n", lookup / open);
+    std::printf("  lookup / INI key read   %6.2f\n", lookup / profile);
+    return true;
+}
+
+} // namespace
+
+int main() {
+    bool ok = Measure(300, 60) && Measure(20000, 15);
+    return ok ? 0 : 1;
+}
