@@ -3,6 +3,7 @@
 #include "app/CmdLineInfo.h"
 #include "app/DbgLog.h"
 #include "settings/RegistryKey.h"
+#include "settings/RegistryRedirection.h"
 
 #include <commctrl.h>
 #include <string>
@@ -52,6 +53,9 @@ BOOL CTrayIconApp::InitInstance(const WCHAR* pszCmdLine, HINSTANCE) {
     DbgLogStr(L"CmdLine", pszCmdLine);
     InitCommonControls();
     CCmdLineInfo cmdInfo(pszCmdLine);
+    // Without the driver's registry helper the driver's settings cannot be reached.
+    if (StartRegistryRedirection(REDIRECT_BY_DRIVER, cmdInfo.m_szDriverName.c_str()) == -1)
+        return FALSE;
     if (!cmdInfo.CompleteModelID())
         return FALSE;
     LogRecord(cmdInfo);
@@ -76,6 +80,7 @@ void CTrayIconApp::WaitBeforeStart(const CCmdLineInfo& cmdInfo) {
 void CTrayIconApp::ExitInstance() {
     // No frame is created in this build, so there is none to delete.
     g_pMainFrame = nullptr;
+    EndRegistryRedirection();
 }
 
 void CTrayIconApp::DeleteStartupReg(const WCHAR* pszValueName, const WCHAR* pszParamFile) {

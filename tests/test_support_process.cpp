@@ -5,6 +5,7 @@
 #include "support/TestNames.h"
 #include "support/TestProcess.h"
 #include "support/TestRegistry.h"
+#include "support/TestSpooler.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -109,10 +110,13 @@ TEST(CLogSwitch, SerializesTestsAndRestoresTheValue) {
 }
 
 TEST(TestProcess, KillsAChildThatOutlivesTheTimeLimit) {
+    TestPrinterSetup setup;
+    ASSERT_TRUE(setup.Install("[Install]\r\n"));
     ChildOptions options;
     options.timeoutMs = 300;
-    // A machine-wide auto-start pauses 2000 ms before anything else.
-    ChildResult result = RunTrayIcon(L"/EF HKLM /M \"m\"", options);
+    // A machine-wide auto-start pauses 2000 ms once its driver's helper is loaded.
+    ChildResult result =
+        RunTrayIcon(L"/EF HKLM /M \"m\" /D \"" + setup.driver.Name() + L"\"", options);
     EXPECT_TRUE(result.started);
     EXPECT_FALSE(result.finished);
     EXPECT_EQ(1u, result.exitCode);

@@ -88,8 +88,10 @@ TEST_F(TrayIconProcess, WritesNoLogWhileTheSwitchIsOff) {
 }
 
 TEST_F(TrayIconProcess, LogsEveryLineInTheExactFormat) {
+    TestPrinterSetup setup;
+    ASSERT_TRUE(setup.Install("[Install]\r\n", "", L"USB004"));
     CLogSwitch logSwitch(1);
-    const std::wstring cmdLine = L"/P \"Prn A\" /M \"MID-1\" /I";
+    const std::wstring cmdLine = L"/P " + Quoted(setup.printer.Name()) + L" /M \"MID-1\" /I";
     ChildResult result = Run(cmdLine);
 
     char pid[16];
@@ -98,7 +100,8 @@ TEST_F(TrayIconProcess, LogsEveryLineInTheExactFormat) {
     std::vector<std::string> lines = ReadLogLines(LogPath());
     for (const std::string& line : lines)
         EXPECT_TRUE(std::regex_search(line, prefix)) << line;
-    Record record = {"Prn A", "", "", "MID-1", 0, 0, 1};
+    Record record = {
+        Narrow(setup.printer.Name()), Narrow(setup.driver.Name()), "USB004", "MID-1", 0, 0, 1};
     EXPECT_EQ(StartUpLines(cmdLine, &record), Payloads(result.pid));
 
     std::string bytes;
@@ -115,7 +118,8 @@ TEST_F(TrayIconProcess, LogsEveryLineInTheExactFormat) {
     ChildResult second = Run(L"/R");
     EXPECT_EQ(lines.size(), ReadLogLines(LogPath(), result.pid).size())
         << "appended, not truncated";
-    EXPECT_EQ(StartUpLines(L"/R", nullptr), Payloads(second.pid)) << "no model ID: no record";
+    EXPECT_EQ(StartUpLines(L"/R", nullptr), Payloads(second.pid))
+        << "no driver, so no registry helper: start-up ends before the record";
 }
 
 TEST_F(TrayIconProcess, IdentifiesARealPrinterAndEndsWithExitCodeZero) {
@@ -123,35 +127,50 @@ TEST_F(TrayIconProcess, IdentifiesARealPrinterAndEndsWithExitCodeZero) {
     ASSERT_TRUE(setup.Install("[Install]\r\n", "", L"USB005"));
     CLogSwitch logSwitch(1);
     const std::wstring printer = setup.printer.Name();
+    const std::string driver = Narrow(setup.driver.Name());
+    const std::wstring withDriver = L" /D " + Quoted(setup.driver.Name());
 
     const std::wstring cmdLine = L"/P " + Quoted(printer) + L" /M \"MID\"";
     ChildResult known = Run(cmdLine);
-    Record record = {Narrow(printer), Narrow(setup.driver.Name()), "USB005", "MID", 0, 0, 0};
+    Record record = {Narrow(printer), driver, "USB005", "MID", 0, 0, 0};
     EXPECT_EQ(StartUpLines(cmdLine, &record), Payloads(known.pid));
 
-    const std::wstring unknownLine = L"/P \"" + UniqueName(L"No Such Printer") + L"\" /M \"MID\"";
+    const std::wstring missing = UniqueName(L"No Such Printer");
+    const std::wstring unknownLine = L"/P " + Quoted(missing) + L" /M \"MID\"" + withDriver;
     ChildResult unknown = Run(unknownLine);
-    EXPECT_EQ(3u + 7u + 1u, Payloads(unknown.pid).size()) << "ends after the pause, exit code 0";
+    Record unknownRecord = {Narrow(missing), driver, "", "MID", 0, 0, 0};
+    EXPECT_EQ(StartUpLines(unknownLine, &unknownRecord), Payloads(unknown.pid))
+        << "ends after the pause, exit code 0";
 
-    ChildResult nameless = Run(L"/M \"MID\" /O \"\"");
-    Record empty = {"", "", "", "MID", 0, 0, 0};
-    EXPECT_EQ(StartUpLines(L"/M \"MID\" /O \"\"", &empty), Payloads(nameless.pid));
+    const std::wstring namelessLine = L"/M \"MID\" /O \"\"" + withDriver;
+    ChildResult nameless = Run(namelessLine);
+    Record empty = {"", driver, "", "MID", 0, 0, 0};
+    EXPECT_EQ(StartUpLines(namelessLine, &empty), Payloads(nameless.pid));
 
     ChildResult noModel = Run(L"/P " + Quoted(printer));
     EXPECT_EQ(StartUpLines(L"/P " + Quoted(printer), nullptr), Payloads(noModel.pid))
         << "no model ID: start-up ends before the record is logged";
+
+    const std::wstring noHelperLine = L"/P " + Quoted(missing) + L" /M \"MID\"";
+    ChildResult noHelper = Run(noHelperLine);
+    EXPECT_EQ(StartUpLines(noHelperLine, nullptr), Payloads(noHelper.pid))
+        << "no driver, so no registry helper: start-up ends at once";
 }
 
 TEST_F(TrayIconProcess, ReadsAParameterFileFromTheTemporaryFolderAndDeletesIt) {
     CLogSwitch logSwitch(1);
-    const std::wstring text = L"/P9 \"Prn \"B\" 1\"\n/O5 \"LPT1:\"\n/M6 \"MID-/2\"\n/E";
+    TestPrinterSetup setup;
+    ASSERT_TRUE(setup.Install("[Install]\r\n"));
+    const std::wstring driver = setup.driver.Name();
+    const std::wstring text = L"/P9 \"Prn \"B\" 1\"\n/O5 \"LPT1:\"\n/M6 \"MID-/2\"\n/E\n/D" +
+                              std::to_wstring(driver.size()) + L" " + Quoted(driver);
     const std::wstring name = WriteParamFile(text);
     ASSERT_FALSE(name.empty());
     ASSERT_FALSE(PathExists(m_cwd.File(name)));
 
     const std::wstring cmdLine = L"/FU " + Quoted(name);
     ChildResult result = Run(cmdLine);
-    Record record = {"Prn \"B\" 1", "", "LPT1:", "MID-/2", 0, 0, 0};
+    Record record = {"Prn \"B\" 1", Narrow(driver), "LPT1:", "MID-/2", 0, 0, 0};
     EXPECT_EQ(StartUpLines(cmdLine, &record), Payloads(result.pid));
     EXPECT_FALSE(PathExists(m_temp.File(name))) << "read without EF: deleted";
 
@@ -176,9 +195,8 @@ TEST_F(TrayIconProcess, AnUnreadableParameterFileLeavesTheCommandLineOptions) {
         L"/P " + Quoted(setup.printer.Name()) + L" /M \"cmd\" /FU " + Quoted(name);
     ChildResult result = Run(cmdLine);
     CloseHandle(hLock);
-    Record record = {Narrow(setup.printer.Name()), "", "", "cmd", 0, 0, 0};
-    EXPECT_EQ(StartUpLines(cmdLine, &record), Payloads(result.pid))
-        << "the record is not completed from the printer";
+    EXPECT_EQ(StartUpLines(cmdLine, nullptr), Payloads(result.pid))
+        << "the record is not completed from the printer, so no driver and no registry helper";
     EXPECT_TRUE(PathExists(m_temp.File(name)));
 
     const std::wstring missing = L"/P \"x\" /FU \"N_SMISSING.TMP\"";

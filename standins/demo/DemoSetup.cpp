@@ -2,6 +2,7 @@
 //   DemoSetup install   driver with its setup data, printer, debug-log switch
 //   DemoSetup run       TrayIcon.exe for the demo printer; its exit code is this program's
 //   DemoSetup log       the lines of the debug log
+#include "support/RegHelperCalls.h"
 #include "support/TestDebugLog.h"
 #include "support/TestFiles.h"
 #include "support/TestProcess.h"
@@ -42,7 +43,9 @@ bool InstallDriverAndPrinter() {
     spec.dataFileName = L"NVDEMO.INI";
     spec.setupDataName = kSetupDataName;
     spec.setupDataText = SetupDataText();
-    spec.dataFileText = DataFileNaming(spec.setupDataName);
+    // The driver's registry helper library, named in the data file.
+    spec.copiedFiles.push_back({L"NVDEMORH.DLL", RegHelperPath()});
+    spec.dataFileText = DataFileNaming(spec.setupDataName, "NVAUDF01=NVDEMORH.DLL\r\n");
     // The prefix is thrown away as a whole, so what is installed here must outlive this
     // program: the owners are deliberately never destroyed.
     CTestDriver* driver = new CTestDriver;

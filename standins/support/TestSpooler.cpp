@@ -1,18 +1,13 @@
 #include "support/TestSpooler.h"
 
+#include "support/RegHelperCalls.h"
 #include "support/TestFiles.h"
 #include "support/TestNames.h"
+#include "support/TestText.h"
 
 #include <winspool.h>
 
 namespace {
-
-std::string Narrow(const std::wstring& s) {
-    std::string out;
-    for (wchar_t c : s)
-        out.push_back(static_cast<char>(c));
-    return out;
-}
 
 const char kPlaceholderModule[] = "placeholder driver module\r\n";
 
@@ -21,8 +16,8 @@ const char kPlaceholderModule[] = "placeholder driver module\r\n";
 std::wstring DriverDirectory() {
     WCHAR buf[MAX_PATH] = L"";
     DWORD needed = 0;
-    if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(buf),
-                                    sizeof(buf), &needed))
+    if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(buf), sizeof(buf),
+                                    &needed))
         return std::wstring();
     return buf;
 }
@@ -144,7 +139,11 @@ bool TestPrinterSetup::Install(const std::string& setupDataText,
     spec.name = UniqueName(L"Test Driver");
     spec.setupDataName = UniqueName(L"SETUP") + L".DAT";
     spec.setupDataText = setupDataText;
-    spec.dataFileText = DataFileNaming(spec.setupDataName, extraDataFileLines);
+    // Every driver brings its registry helper library, or the program's start-up ends.
+    const std::wstring helper = UniqueName(L"RH") + L".DLL";
+    spec.copiedFiles.push_back({helper, RegHelperPath()});
+    spec.dataFileText = DataFileNaming(spec.setupDataName,
+                                       "NVAUDF01=" + Narrow(helper) + "\r\n" + extraDataFileLines);
     if (!driver.Install(spec))
         return false;
     return printer.Install(UniqueName(L"Test Printer"), spec.name, port);
