@@ -2,9 +2,14 @@
 //   DemoSetup install   driver with its setup data, printer, debug-log switch
 //   DemoSetup run       TrayIcon.exe for the demo printer; its exit code is this program's
 //   DemoSetup log       the lines of the debug log
+//   DemoSetup paths     what the program finds for the demo printer: product data file,
+//                       status-window program, libraries, the printer's settings entry
+#include "settings/InstallPath.h"
+#include "settings/PrinterEntry.h"
 #include "support/RegHelperCalls.h"
 #include "support/TestDebugLog.h"
 #include "support/TestFiles.h"
+#include "support/TestNames.h"
 #include "support/TestProcess.h"
 #include "support/TestRegistry.h"
 #include "support/TestSpooler.h"
@@ -37,6 +42,38 @@ std::string SetupDataText() {
            "REGENTER=P1,\"Profile\",DRIVERDIR+\"\\NIVRO\\NVDEMO.INI\"\r\n";
 }
 
+// The product data file: the model's section, the language table and its sections.
+std::string ProductDataText() {
+    return "[" + Narrow(kModelID) +
+           "]\r\n"
+           "PrnDll=PrDefault.dll\r\n"
+           "TrayIconSelected=0\r\n"
+           "TrayIconEnable=1\r\n"
+           "TrayIconEndTime=0\r\n"
+           "[Language]\r\n"
+           "English=9,1\r\n"
+           "Japanese=11,1\r\n"
+           "[English]\r\n"
+           "ResDll=NVRES409.DLL\r\n"
+           "[Japanese]\r\n"
+           "ResDll=NVRES411.DLL\r\n";
+}
+
+// The product's install folder beside the driver: data file, status-window program, libraries.
+bool InstallProduct(const std::wstring& driverDir) {
+    const std::wstring folder = driverDir + L"\\NIVRO\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    if (!WriteBytes(folder + L"NVDEMO.INI", ProductDataText()))
+        return false;
+    for (const wchar_t* file :
+         {L"N_S20RN1.EXE", L"NVRES409.DLL", L"NVRES411.DLL", L"PrDefault.dll"})
+        if (!CopyFileW((ModuleDir() + file).c_str(), (folder + file).c_str(), FALSE))
+            return false;
+    wprintf(L"product  %ls (NVDEMO.INI, N_S20RN1.EXE, NVRES409.DLL, NVRES411.DLL, PrDefault.dll)\n",
+            folder.c_str());
+    return true;
+}
+
 bool InstallDriverAndPrinter() {
     TestDriverSpec spec;
     spec.name = kDriverName;
@@ -56,6 +93,10 @@ bool InstallDriverAndPrinter() {
     CTestPrinter* printer = new CTestPrinter;
     if (!printer->Install(kPrinterName, kDriverName, kPortName)) {
         wprintf(L"cannot install the printer \"%ls\"\n", kPrinterName);
+        return false;
+    }
+    if (!InstallProduct(driver->Dir())) {
+        wprintf(L"cannot install the product files\n");
         return false;
     }
     wprintf(L"driver   %ls (files in %ls)\n", kDriverName, driver->Dir().c_str());
@@ -100,6 +141,28 @@ int ShowLog() {
     return 0;
 }
 
+void ShowPath(const wchar_t* what, int found, const WCHAR* path) {
+    wprintf(L"%-22ls %ls\n", what, found ? path : L"(not found)");
+}
+
+int ShowPaths() {
+    WCHAR path[260];
+    const WCHAR* d = kDriverName;
+    const WCHAR* m = kModelID;
+    const WCHAR* p = kPrinterName;
+    ShowPath(L"install folder", GetInstallPath(path, 260, d, m, p), path);
+    ShowPath(L"product data file", GetDataFilePath(path, 260, d, m, p), path);
+    ShowPath(L"status-window program", GetStatusProgramPath(path, 260, d, m, p), path);
+    ShowPath(L"resource library", GetResDllPath(path, 260, d, m, p), path);
+    ShowPath(L"bitmap library", GetBmpDllPath(path, 260, d, m, p), path);
+    ShowPath(L"default-value library", GetPrnDllPath(path, 260, d, m, p), path);
+    int byPort = 0, created = 0;
+    int result = GetPrinterEntryKey(p, kPortName, m, &byPort, path, 260, &created);
+    wprintf(L"%-22ls HKCU\\%ls (%ls, result %d)\n", L"settings entry", path,
+            created ? L"created with its defaults" : L"found", result);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -110,6 +173,8 @@ int wmain(int argc, wchar_t** argv) {
         return Run();
     if (command == L"log")
         return ShowLog();
-    wprintf(L"usage: DemoSetup install | run | log\n");
+    if (command == L"paths")
+        return ShowPaths();
+    wprintf(L"usage: DemoSetup install | run | log | paths\n");
     return 2;
 }
