@@ -1,25 +1,11 @@
 #include "app/TempFile.h"
 
+#include "app/ScopedHandles.h"
+
 #include <cwchar>
 #include <new>
 
 namespace {
-
-// Closes a file handle on every path unless it is handed on.
-class CFileHandle {
-public:
-    explicit CFileHandle(HANDLE h) : m_h(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
-    ~CFileHandle() {
-        if (m_h != nullptr)
-            CloseHandle(m_h);
-    }
-    CFileHandle(const CFileHandle&) = delete;
-    CFileHandle& operator=(const CFileHandle&) = delete;
-    HANDLE Get() const { return m_h; }
-
-private:
-    HANDLE m_h;
-};
 
 template <typename T> std::unique_ptr<T[]> AllocZeroed(size_t count) {
     return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
@@ -88,7 +74,7 @@ int CTempFile::ReadAll(const WCHAR* pszPath, const BYTE** ppData, DWORD* pcbData
     if (!pszCopy)
         return 0;
     wmemcpy(pszCopy.get(), pszPath, cchPath);
-    CFileHandle file(CreateFileW(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    CScopedFile file(CreateFileW(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_TEMPORARY, nullptr));
     if (file.Get() == nullptr)
         return 0;

@@ -1,22 +1,8 @@
 #include "driverdata/ByteReader.h"
 
+#include "app/ScopedHandles.h"
+
 namespace {
-
-// Closes a file handle on every path.
-class CFileHandle {
-public:
-    explicit CFileHandle(HANDLE h) : m_h(h) {}
-    ~CFileHandle() {
-        if (m_h != INVALID_HANDLE_VALUE)
-            CloseHandle(m_h);
-    }
-    CFileHandle(const CFileHandle&) = delete;
-    CFileHandle& operator=(const CFileHandle&) = delete;
-    HANDLE Get() const { return m_h; }
-
-private:
-    HANDLE m_h;
-};
 
 bool ReadAll(HANDLE hFile, BYTE* pData, UINT32 nSize) {
     UINT32 nDone = 0;
@@ -35,10 +21,10 @@ int CByteReader::Load(const std::wstring& strPath) {
     Unload();
     if (strPath.empty())
         return 0;
-    CFileHandle file(CreateFileW(strPath.c_str(), GENERIC_READ,
+    CScopedFile file(CreateFileW(strPath.c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE)
+    if (file.Get() == nullptr)
         return 0;
     LARGE_INTEGER length = {};
     // The size is a 32-bit count and the block holds one byte more.

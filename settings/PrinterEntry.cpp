@@ -4,7 +4,7 @@
 #include "settings/InstallPath.h"
 #include "settings/PrinterEntryPurge.h"
 #include "settings/PrinterInfo.h"
-#include "settings/ScopedHandles.h"
+#include "app/ScopedHandles.h"
 
 #include <cwchar>
 

@@ -3,7 +3,7 @@
 #include "app/StrUtil.h"
 #include "driverdata/PrinterAccess.h"
 #include "settings/PrinterEntry.h"
-#include "settings/ScopedHandles.h"
+#include "app/ScopedHandles.h"
 
 #include <new>
 #include <vector>

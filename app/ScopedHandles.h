@@ -1,6 +1,22 @@
 #pragma once
-// Holders that release a registry key or a loaded library on every path.
+// Holders that release a file handle, a registry key or a loaded library on every path.
 #include <windows.h>
+
+// A file handle from CreateFileW; an invalid handle is held as null.
+class CScopedFile {
+public:
+    explicit CScopedFile(HANDLE h) : m_h(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
+    ~CScopedFile() {
+        if (m_h != nullptr)
+            CloseHandle(m_h);
+    }
+    CScopedFile(const CScopedFile&) = delete;
+    CScopedFile& operator=(const CScopedFile&) = delete;
+    HANDLE Get() const { return m_h; }
+
+private:
+    HANDLE m_h;
+};
 
 class CScopedHKey {
 public:
