@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(WriteBytes(m_driver.DataFilePath(), text));
     }
 
-    TestDriverSpec m_spec;
+    TestDriverDesc m_spec;
     CTestDriver m_driver;
     CTestPrinter m_printer;
     CDrvInfo m_info;

@@ -54,12 +54,12 @@ class DriverWithHelper : public RegistryRedirection {
 protected:
     void SetUp() override {
         m_library = UniqueName(L"HLP") + L".DLL";
-        TestDriverSpec spec;
-        spec.name = UniqueName(L"Redirect Driver");
-        spec.dataFileText = DataFileNaming(L"NONE.DAT", "NVAUDF01=" + Narrow(m_library) + "\r\n");
-        spec.copiedFiles = {{m_library, RegHelperPath()}};
-        ASSERT_TRUE(m_driver.Install(spec));
-        ASSERT_TRUE(m_printer.Install(UniqueName(L"Redirect Printer"), spec.name));
+        TestDriverDesc desc;
+        desc.name = UniqueName(L"Redirect Driver");
+        desc.dataFileText = DataFileNaming(L"NONE.DAT", "NVAUDF01=" + Narrow(m_library) + "\r\n");
+        desc.copiedFiles = {{m_library, RegHelperPath()}};
+        ASSERT_TRUE(m_driver.Install(desc));
+        ASSERT_TRUE(m_printer.Install(UniqueName(L"Redirect Printer"), desc.name));
     }
     std::wstring LibraryPath() const { return m_driver.Dir() + L"\\" + m_library; }
 
@@ -250,12 +250,12 @@ TEST_F(DriverWithHelper, EachKindOfNameFindsTheLibraryTheDataFileNames) {
 
 TEST_F(DriverWithHelper, ADriverWhoseNamedLibraryIsMissingCannotRedirect) {
     std::wstring otherName = UniqueName(L"Other Driver");
-    TestDriverSpec spec;
-    spec.name = otherName;
-    spec.dataFileText =
+    TestDriverDesc desc;
+    desc.name = otherName;
+    desc.dataFileText =
         DataFileNaming(L"NONE.DAT", "NVAUDF01=" + Narrow(UniqueName(L"GONE")) + ".DLL\r\n");
     CTestDriver other;
-    ASSERT_TRUE(other.Install(spec));
+    ASSERT_TRUE(other.Install(desc));
     EXPECT_EQ(-1, StartRegistryRedirection(REDIRECT_BY_DRIVER, otherName.c_str()));
     EXPECT_FALSE(IsRegistryRedirected());
     // A failed attempt leaves the way open for a later one.

@@ -75,18 +75,18 @@ bool InstallProduct(const std::wstring& driverDir) {
 }
 
 bool InstallDriverAndPrinter() {
-    TestDriverSpec spec;
-    spec.name = kDriverName;
-    spec.dataFileName = L"NVDEMO.INI";
-    spec.setupDataName = kSetupDataName;
-    spec.setupDataText = SetupDataText();
+    TestDriverDesc desc;
+    desc.name = kDriverName;
+    desc.dataFileName = L"NVDEMO.INI";
+    desc.setupDataName = kSetupDataName;
+    desc.setupDataText = SetupDataText();
     // The driver's registry helper library, named in the data file.
-    spec.copiedFiles.push_back({L"NVDEMORH.DLL", RegHelperPath()});
-    spec.dataFileText = DataFileNaming(spec.setupDataName, "NVAUDF01=NVDEMORH.DLL\r\n");
+    desc.copiedFiles.push_back({L"NVDEMORH.DLL", RegHelperPath()});
+    desc.dataFileText = DataFileNaming(desc.setupDataName, "NVAUDF01=NVDEMORH.DLL\r\n");
     // The prefix is thrown away as a whole, so what is installed here must outlive this
     // program: the owners are deliberately never destroyed.
     CTestDriver* driver = new CTestDriver;
-    if (!driver->Install(spec)) {
+    if (!driver->Install(desc)) {
         wprintf(L"cannot install the driver \"%ls\"\n", kDriverName);
         return false;
     }

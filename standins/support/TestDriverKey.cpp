@@ -19,14 +19,14 @@ std::string EnterLines(const char* pathId, const SetupValues& values) {
 } // namespace
 
 bool CDriverKeySetup::Install(const std::wstring& port) {
-    TestDriverSpec spec;
-    spec.name = UniqueName(L"Test Driver");
+    TestDriverDesc desc;
+    desc.name = UniqueName(L"Test Driver");
     m_setupDataName = UniqueName(L"SETUP") + L".DAT";
-    spec.setupDataName = m_setupDataName;
-    spec.setupDataText = "[Install]\r\n";
-    spec.dataFileText = DataFileNaming(m_setupDataName);
-    return m_setup.driver.Install(spec) &&
-           m_setup.printer.Install(UniqueName(L"Test Printer"), spec.name, port);
+    desc.setupDataName = m_setupDataName;
+    desc.setupDataText = "[Install]\r\n";
+    desc.dataFileText = DataFileNaming(m_setupDataName);
+    return m_setup.driver.Install(desc) &&
+           m_setup.printer.Install(UniqueName(L"Test Printer"), desc.name, port);
 }
 
 bool CDriverKeySetup::SetValues(const SetupValues& driverKey, const SetupValues& profileTable) {

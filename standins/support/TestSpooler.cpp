@@ -27,19 +27,19 @@ std::string DataFileNaming(const std::wstring& setupDataName, const std::string&
            extraLines;
 }
 
-bool CTestDriver::Install(const TestDriverSpec& spec) {
+bool CTestDriver::Install(const TestDriverDesc& desc) {
     Remove();
     std::wstring base = DriverDirectory();
     if (base.empty())
         return false;
-    m_name = spec.name;
+    m_name = desc.name;
     std::wstring tag = UniqueName(L"T");
     std::wstring driverFile = tag + L"DRV.DLL";
     std::wstring configFile = tag + L"UI.DLL";
-    std::wstring dataFile = spec.dataFileName.empty() ? tag + L"DATA.INI" : spec.dataFileName;
+    std::wstring dataFile = desc.dataFileName.empty() ? tag + L"DATA.INI" : desc.dataFileName;
     for (const std::wstring& f : {driverFile, configFile})
         WriteBytes(base + L"\\" + f, kPlaceholderModule);
-    WriteBytes(base + L"\\" + dataFile, spec.dataFileText);
+    WriteBytes(base + L"\\" + dataFile, desc.dataFileText);
 
     DRIVER_INFO_3W info = {};
     info.cVersion = 3;
@@ -58,12 +58,12 @@ bool CTestDriver::Install(const TestDriverSpec& spec) {
     m_dataPath = m_dir + L"\\" + dataFile;
     m_ownFiles = {m_driverPath, m_dataPath, m_dir + L"\\" + configFile};
 
-    if (!spec.setupDataName.empty() && !WriteFileInDir(spec.setupDataName, spec.setupDataText))
+    if (!desc.setupDataName.empty() && !WriteFileInDir(desc.setupDataName, desc.setupDataText))
         return false;
-    for (const auto& f : spec.extraFiles)
+    for (const auto& f : desc.extraFiles)
         if (!WriteFileInDir(f.first, f.second))
             return false;
-    for (const auto& f : spec.copiedFiles) {
+    for (const auto& f : desc.copiedFiles) {
         std::wstring target = m_dir + L"\\" + f.first;
         if (!CopyFileW(f.second.c_str(), target.c_str(), FALSE))
             return false;
@@ -135,16 +135,16 @@ bool CTestPrinter::SetData(const std::wstring& valueName, DWORD type, const void
 
 bool TestPrinterSetup::Install(const std::string& setupDataText,
                                const std::string& extraDataFileLines, const std::wstring& port) {
-    TestDriverSpec spec;
-    spec.name = UniqueName(L"Test Driver");
-    spec.setupDataName = UniqueName(L"SETUP") + L".DAT";
-    spec.setupDataText = setupDataText;
+    TestDriverDesc desc;
+    desc.name = UniqueName(L"Test Driver");
+    desc.setupDataName = UniqueName(L"SETUP") + L".DAT";
+    desc.setupDataText = setupDataText;
     // Every driver brings its registry helper library, or the program's start-up ends.
     const std::wstring helper = UniqueName(L"RH") + L".DLL";
-    spec.copiedFiles.push_back({helper, RegHelperPath()});
-    spec.dataFileText = DataFileNaming(spec.setupDataName,
+    desc.copiedFiles.push_back({helper, RegHelperPath()});
+    desc.dataFileText = DataFileNaming(desc.setupDataName,
                                        "NVAUDF01=" + Narrow(helper) + "\r\n" + extraDataFileLines);
-    if (!driver.Install(spec))
+    if (!driver.Install(desc))
         return false;
-    return printer.Install(UniqueName(L"Test Printer"), spec.name, port);
+    return printer.Install(UniqueName(L"Test Printer"), desc.name, port);
 }

@@ -8,12 +8,12 @@
 // What a test driver consists of. The driver module and configuration module are small
 // placeholder files; the data file is an INI text; further files (setup data, helper library)
 // are placed in the driver's folder after installation.
-struct TestDriverSpec {
-    std::wstring name;                 // driver name, unique per test
-    std::string dataFileText;          // INI text of the driver's data file
-    std::wstring dataFileName;         // bare name; made unique when empty
-    std::wstring setupDataName;        // bare name of the setup data file ("" = none)
-    std::string setupDataText;         // its bytes
+struct TestDriverDesc {
+    std::wstring name;          // driver name, unique per test
+    std::string dataFileText;   // INI text of the driver's data file
+    std::wstring dataFileName;  // bare name; made unique when empty
+    std::wstring setupDataName; // bare name of the setup data file ("" = none)
+    std::string setupDataText;  // its bytes
     // (bare file name in the driver folder, bytes) for further files
     std::vector<std::pair<std::wstring, std::string>> extraFiles;
     // (bare file name in the driver folder, existing file to copy there), e.g. a stand-in DLL
@@ -31,13 +31,13 @@ public:
     CTestDriver(const CTestDriver&) = delete;
     CTestDriver& operator=(const CTestDriver&) = delete;
 
-    bool Install(const TestDriverSpec& spec);
+    bool Install(const TestDriverDesc& desc);
     void Remove();
     // Replaces or adds a file in the driver's folder.
     bool WriteFileInDir(const std::wstring& name, const std::string& bytes) const;
 
     const std::wstring& Name() const { return m_name; }
-    const std::wstring& Dir() const { return m_dir; }         // folder of the installed files
+    const std::wstring& Dir() const { return m_dir; } // folder of the installed files
     const std::wstring& DriverPath() const { return m_driverPath; }
     const std::wstring& DataFilePath() const { return m_dataPath; }
 
