@@ -15,8 +15,14 @@ CHelperModule::~CHelperModule() {
 HMODULE CHelperModule::Load(int nType, const WCHAR* pszName) {
     if (s_hModule != nullptr)
         return s_hModule;
+    WCHAR szFound[TRAY_MAX_PATH];
     WCHAR szPath[TRAY_MAX_PATH];
-    if (!FindPath(nType, pszName, szPath, TRAY_MAX_PATH) || !FileExists(szPath))
+    if (!FindPath(nType, pszName, szFound, TRAY_MAX_PATH))
+        return nullptr;
+    // A name without a folder means the current folder; the library search order must not
+    // load another file than the one checked.
+    DWORD cch = GetFullPathNameW(szFound, TRAY_MAX_PATH, szPath, nullptr);
+    if (cch == 0 || cch >= TRAY_MAX_PATH || !FileExists(szPath))
         return nullptr;
     m_strPath = szPath;
     HMODULE hModule = LoadLibraryW(m_strPath.c_str());

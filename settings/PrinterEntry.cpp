@@ -58,11 +58,10 @@ const WCHAR* PrinterEntryListPath(int byPort) {
 
 bool ReadPrinterEntryName(HKEY hEntry, WCHAR (&szName)[261]) {
     szName[0] = L'\0';
-    DWORD dwType = 0;
     DWORD cb = 520;
-    if (RegQueryValueExW(hEntry, L"Name", nullptr, &dwType, reinterpret_cast<BYTE*>(szName), &cb) !=
-            ERROR_SUCCESS ||
-        dwType != REG_SZ) {
+    // The value's type is not examined: other programs of the product write these entries too.
+    if (RegQueryValueExW(hEntry, L"Name", nullptr, nullptr, reinterpret_cast<BYTE*>(szName), &cb) !=
+        ERROR_SUCCESS) {
         szName[0] = L'\0';
         return false;
     }

@@ -20,6 +20,7 @@ CRedirectableRegistryKey::CRedirectableRegistryKey(HKEY hRoot, const WCHAR* pszS
 BOOL CRedirectableRegistryKey::Create(HKEY hRoot, const WCHAR* pszSubKey, REGSAM samDesired) {
     if (!IsRegistryRedirected())
         return CRegistryKey::Create(hRoot, pszSubKey, samDesired);
+    Close(); // a key held from before would otherwise be lost
     HKEY hKey = nullptr;
     DWORD dwDisposition = 0;
     LONG status = HelperRegCreateKeyEx(hRoot, pszSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE,

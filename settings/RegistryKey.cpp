@@ -44,10 +44,11 @@ BOOL CRegistryKey::Open(HKEY hRoot, const WCHAR* pszSubKey, REGSAM samDesired) {
 }
 
 BOOL CRegistryKey::Create(HKEY hRoot, const WCHAR* pszSubKey, REGSAM samDesired) {
+    Close(); // a key held from before would otherwise be lost
     HKEY hKey = nullptr;
     DWORD dwDisposition = 0;
-    LONG status = RegCreateKeyExW(hRoot, pszSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                  samDesired, nullptr, &hKey, &dwDisposition);
+    LONG status = RegCreateKeyExW(hRoot, pszSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, samDesired,
+                                  nullptr, &hKey, &dwDisposition);
     return FinishCreate(status, hKey, dwDisposition, samDesired);
 }
 

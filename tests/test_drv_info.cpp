@@ -19,13 +19,13 @@ std::string Narrow(const std::wstring& s) {
 class DriverDiscovery : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_spec.name = UniqueName(L"Discovery Driver");
-        m_spec.setupDataName = L"ABC.DAT";
-        m_spec.setupDataText = "[Install]\r\n";
-        m_spec.dataFileText =
-            DataFileNaming(L"ABC.DAT") + "[" + Narrow(m_spec.name) + "]\r\n52=ABC9X.DAT,1,2\r\n";
-        ASSERT_TRUE(m_driver.Install(m_spec));
-        ASSERT_TRUE(m_printer.Install(UniqueName(L"Discovery Printer"), m_spec.name));
+        m_desc.name = UniqueName(L"Discovery Driver");
+        m_desc.setupDataName = L"ABC.DAT";
+        m_desc.setupDataText = "[Install]\r\n";
+        m_desc.dataFileText =
+            DataFileNaming(L"ABC.DAT") + "[" + Narrow(m_desc.name) + "]\r\n52=ABC9X.DAT,1,2\r\n";
+        ASSERT_TRUE(m_driver.Install(m_desc));
+        ASSERT_TRUE(m_printer.Install(UniqueName(L"Discovery Printer"), m_desc.name));
     }
     const std::wstring& Printer() const { return m_printer.Name(); }
     std::wstring InDir(const wchar_t* name) const { return m_driver.Dir() + L"\\" + name; }
@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(WriteBytes(m_driver.DataFilePath(), text));
     }
 
-    TestDriverDesc m_spec;
+    TestDriverDesc m_desc;
     CTestDriver m_driver;
     CTestPrinter m_printer;
     CDrvInfo m_info;
@@ -47,14 +47,14 @@ TEST_F(DriverDiscovery, PrinterLeadsToTheDriversFiles) {
     EXPECT_EQ(1, m_info.GetDataFile(Printer(), &out));
     EXPECT_EQ(m_driver.DataFilePath(), out);
     EXPECT_EQ(1, m_info.GetDriverName(Printer(), &out));
-    EXPECT_EQ(m_spec.name, out);
+    EXPECT_EQ(m_desc.name, out);
     EXPECT_EQ(1, m_info.GetSetupDataPath(Printer(), &out));
     EXPECT_EQ(InDir(L"ABC.DAT"), out);
-    EXPECT_EQ(1, m_info.GetSetupDataPathByDriver(m_spec.name, &out));
+    EXPECT_EQ(1, m_info.GetSetupDataPathByDriver(m_desc.name, &out));
     EXPECT_EQ(InDir(L"ABC.DAT"), out);
 
     std::wstring dataFile = L"old", dir = L"old";
-    EXPECT_EQ(1, m_info.GetDriverFiles(m_spec.name, &dataFile, &dir));
+    EXPECT_EQ(1, m_info.GetDriverFiles(m_desc.name, &dataFile, &dir));
     EXPECT_EQ(m_driver.DataFilePath(), dataFile);
     EXPECT_EQ(m_driver.Dir(), dir);
 }
@@ -71,7 +71,7 @@ TEST_F(DriverDiscovery, UnknownOrEmptyNamesFindNothing) {
         }
         EXPECT_EQ(0, (m_info.*op)(Printer(), nullptr));
     }
-    std::wstring upper = m_spec.name;
+    std::wstring upper = m_desc.name;
     for (wchar_t& c : upper)
         c = static_cast<wchar_t>(towupper(c));
     std::wstring dataFile = L"old", dir = L"kept";
@@ -79,8 +79,8 @@ TEST_F(DriverDiscovery, UnknownOrEmptyNamesFindNothing) {
     EXPECT_EQ(L"", dataFile);
     EXPECT_EQ(L"kept", dir) << "the folder is written only when the driver is found";
     EXPECT_EQ(0, m_info.GetDriverFiles(L"", &dataFile, &dir));
-    EXPECT_EQ(0, m_info.GetDriverFiles(m_spec.name, nullptr, &dir));
-    EXPECT_EQ(0, m_info.GetDriverFiles(m_spec.name, &dataFile, nullptr));
+    EXPECT_EQ(0, m_info.GetDriverFiles(m_desc.name, nullptr, &dir));
+    EXPECT_EQ(0, m_info.GetDriverFiles(m_desc.name, &dataFile, nullptr));
     EXPECT_EQ(0, m_info.GetSetupDataPathByDriver(upper, &dataFile));
 }
 
@@ -93,12 +93,12 @@ TEST_F(DriverDiscovery, TheDataFileEntryNamesTheSetupDataFilePerPlatform) {
     } cases[] = {
         {VER_PLATFORM_WIN32_NT, 5, "", InDir(L"ABC.DAT")},
         {VER_PLATFORM_WIN32_WINDOWS, 4, "", InDir(L"ABC9X.DAT")},
-        {VER_PLATFORM_WIN32_NT, 6, DataFileNaming(L"") + "[" + Narrow(m_spec.name) + "]\n52=X\n",
+        {VER_PLATFORM_WIN32_NT, 6, DataFileNaming(L"") + "[" + Narrow(m_desc.name) + "]\n52=X\n",
          L""},
         {VER_PLATFORM_WIN32_WINDOWS, 4, DataFileNaming(L"ABC.DAT"), L""},
         {VER_PLATFORM_WIN32_NT, 6, DataFileNaming(std::wstring(seventy.begin(), seventy.end())),
          InDir(std::wstring(63, L'S').c_str())},
-        {VER_PLATFORM_WIN32_WINDOWS, 4, "[" + Narrow(m_spec.name) + "]\r\n52=ONE.DAT\r\n",
+        {VER_PLATFORM_WIN32_WINDOWS, 4, "[" + Narrow(m_desc.name) + "]\r\n52=ONE.DAT\r\n",
          InDir(L"ONE.DAT")},
     };
     for (const Case& c : cases) {
@@ -109,7 +109,7 @@ TEST_F(DriverDiscovery, TheDataFileEntryNamesTheSetupDataFilePerPlatform) {
         EXPECT_EQ(c.expected.empty() ? 0 : 1, m_info.GetSetupDataPath(Printer(), &out))
             << c.dataFile;
         EXPECT_EQ(c.expected, out) << c.dataFile;
-        EXPECT_EQ(c.expected.empty() ? 0 : 1, m_info.GetSetupDataPathByDriver(m_spec.name, &out))
+        EXPECT_EQ(c.expected.empty() ? 0 : 1, m_info.GetSetupDataPathByDriver(m_desc.name, &out))
             << c.dataFile;
         EXPECT_EQ(c.expected, out) << c.dataFile;
     }

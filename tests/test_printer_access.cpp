@@ -46,12 +46,17 @@ TEST_F(PrinterAccess, PrinterHandleOpensClosesAndRejectsEmptyNames) {
     holder.Close();
 }
 
-TEST_F(PrinterAccess, NvOpenPrinterPassesDefaultsThrough) {
+// Wine's spooler grants and checks nothing by the defaults record, so only the opening itself
+// can be seen here.
+TEST_F(PrinterAccess, NvOpenPrinterOpensWithOrWithoutDefaults) {
     HANDLE h = nullptr;
     ASSERT_TRUE(NV_OpenPrinter(const_cast<LPWSTR>(Name()), &h, nullptr));
+    EXPECT_NE(nullptr, h);
     ClosePrinter(h);
-    PRINTER_DEFAULTSW defaults = {nullptr, nullptr, PRINTER_ACCESS_USE};
+    PRINTER_DEFAULTSW defaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+    h = nullptr;
     ASSERT_TRUE(NV_OpenPrinter(const_cast<LPWSTR>(Name()), &h, &defaults));
+    EXPECT_NE(nullptr, h);
     ClosePrinter(h);
     EXPECT_FALSE(NV_OpenPrinter(const_cast<LPWSTR>(L"No Such Printer 4711"), &h, nullptr));
 }

@@ -183,9 +183,9 @@ TEST(PrinterEntry, NameValuesOfAnyShapeAreReadSafely) {
     } cases[] = {
         {"no terminator", REG_SZ, noTerminator.c_str(),
          static_cast<DWORD>(noTerminator.size() * sizeof(WCHAR)), noTerminator, 0},
-        {"wrong type", REG_BINARY, noTerminator.c_str(),
-         static_cast<DWORD>((noTerminator.size() + 1) * sizeof(WCHAR)), noTerminator, 1},
-        {"a number", REG_DWORD, &dword, sizeof(dword), L"\x7", 1},
+        {"another type: read as text all the same", REG_BINARY, noTerminator.c_str(),
+         static_cast<DWORD>((noTerminator.size() + 1) * sizeof(WCHAR)), noTerminator, 0},
+        {"a number: its bytes as text", REG_DWORD, &dword, sizeof(dword), L"\x7", 0},
         {"longer than 520 bytes", REG_SZ, longName.c_str(),
          static_cast<DWORD>((longName.size() + 1) * sizeof(WCHAR)), longName.substr(0, 259), 1},
         {"odd length", REG_SZ, noTerminator.c_str(),
@@ -266,6 +266,7 @@ TEST(PrinterEntryPurge, RemovesStaleEntriesAndKeepsThoseOfInstalledPrintersAndNa
         bool hasName;
         std::wstring name;
         bool kept;
+        DWORD type = REG_SZ;
     } cases[] = {
         {"gone printer", kPrinterList, true, removedName, false},
         {"never installed", kPrinterList, true, UniqueName(L"Never Installed"), false},
@@ -276,6 +277,8 @@ TEST(PrinterEntryPurge, RemovesStaleEntriesAndKeepsThoseOfInstalledPrintersAndNa
         {"no port name", kPortList, false, L"", false},
         {"empty port name", kPortList, true, L"", false},
         {"port of an installed printer", kPortList, true, L"USB043", true},
+        {"installed printer, name of another string type", kPrinterList, true, setup.printer.Name(),
+         true, REG_EXPAND_SZ},
     };
     std::vector<std::wstring> paths;
     int k = 0;
@@ -283,7 +286,9 @@ TEST(PrinterEntryPurge, RemovesStaleEntriesAndKeepsThoseOfInstalledPrintersAndNa
         paths.push_back(HighEntryPath(c.list, ++k));
         cleanup.Add(paths.back());
         ASSERT_TRUE(RegWriteDword(HKEY_CURRENT_USER, paths.back(), L"Setting", 0));
-        ASSERT_TRUE(!c.hasName || RegWriteString(HKEY_CURRENT_USER, paths.back(), L"Name", c.name));
+        ASSERT_TRUE(!c.hasName ||
+                    RegWriteRaw(HKEY_CURRENT_USER, paths.back(), L"Name", c.type, c.name.c_str(),
+                                static_cast<DWORD>((c.name.size() + 1) * sizeof(WCHAR))));
     }
     EXPECT_EQ(0, PurgePrinterEntries());
     for (size_t i = 0; i < paths.size(); ++i)

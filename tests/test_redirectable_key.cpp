@@ -93,7 +93,9 @@ TEST_F(RedirectableKey, WhileRedirectedCreateOpenAndCloseGoThroughTheHelper) {
     EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, m_newKey));
 
     auto calls = m_calls.Calls();
-    ASSERT_EQ(6u, calls.size()) << "create, create, close, open, close, failed open";
+    ASSERT_EQ(7u, calls.size())
+        << "create, close, create (the first handle is closed first), close, open, close, "
+           "failed open";
     EXPECT_EQ(2, calls[0].ordinal);
     EXPECT_EQ(HKEY_CURRENT_USER, calls[0].Key("root"));
     EXPECT_EQ(m_newKey, calls[0].Text("subkey"));
@@ -104,21 +106,23 @@ TEST_F(RedirectableKey, WhileRedirectedCreateOpenAndCloseGoThroughTheHelper) {
     EXPECT_EQ(0u, calls[0].Number("security"));
     EXPECT_EQ(static_cast<ULONG_PTR>(REG_CREATED_NEW_KEY), calls[0].Number("disposition"));
     EXPECT_EQ(hCreated, calls[0].Key("key"));
-    EXPECT_EQ(2, calls[1].ordinal);
-    EXPECT_EQ(static_cast<ULONG_PTR>(KEY_WRITE), calls[1].Number("sam"));
-    EXPECT_EQ(static_cast<ULONG_PTR>(REG_OPENED_EXISTING_KEY), calls[1].Number("disposition"));
-    EXPECT_EQ(7, calls[2].ordinal);
-    EXPECT_EQ(calls[1].Key("key"), calls[2].Key("key")) << "the handle of the second create";
-    EXPECT_EQ(4, calls[3].ordinal);
-    EXPECT_EQ(m_key.Path(), calls[3].Text("subkey"));
-    EXPECT_EQ(0u, calls[3].Number("options"));
-    EXPECT_EQ(static_cast<ULONG_PTR>(KEY_READ), calls[3].Number("sam"));
-    EXPECT_EQ(hOpened, calls[3].Key("key"));
-    EXPECT_EQ(7, calls[4].ordinal);
+    EXPECT_EQ(7, calls[1].ordinal);
+    EXPECT_EQ(hCreated, calls[1].Key("key")) << "the first handle is not lost";
+    EXPECT_EQ(2, calls[2].ordinal);
+    EXPECT_EQ(static_cast<ULONG_PTR>(KEY_WRITE), calls[2].Number("sam"));
+    EXPECT_EQ(static_cast<ULONG_PTR>(REG_OPENED_EXISTING_KEY), calls[2].Number("disposition"));
+    EXPECT_EQ(7, calls[3].ordinal);
+    EXPECT_EQ(calls[2].Key("key"), calls[3].Key("key")) << "the handle of the second create";
+    EXPECT_EQ(4, calls[4].ordinal);
+    EXPECT_EQ(m_key.Path(), calls[4].Text("subkey"));
+    EXPECT_EQ(0u, calls[4].Number("options"));
+    EXPECT_EQ(static_cast<ULONG_PTR>(KEY_READ), calls[4].Number("sam"));
     EXPECT_EQ(hOpened, calls[4].Key("key"));
-    EXPECT_EQ(4, calls[5].ordinal);
-    EXPECT_EQ(static_cast<ULONG_PTR>(KEY_QUERY_VALUE), calls[5].Number("sam"));
-    EXPECT_EQ(static_cast<ULONG_PTR>(ERROR_FILE_NOT_FOUND), calls[5].Number("status"));
+    EXPECT_EQ(7, calls[5].ordinal);
+    EXPECT_EQ(hOpened, calls[5].Key("key"));
+    EXPECT_EQ(4, calls[6].ordinal);
+    EXPECT_EQ(static_cast<ULONG_PTR>(KEY_QUERY_VALUE), calls[6].Number("sam"));
+    EXPECT_EQ(static_cast<ULONG_PTR>(ERROR_FILE_NOT_FOUND), calls[6].Number("status"));
 }
 
 TEST_F(RedirectableKey, EachCallFollowsTheStateOfTheMoment) {
