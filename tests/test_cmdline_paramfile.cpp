@@ -5,6 +5,7 @@
 #include "support/TestNames.h"
 #include "support/TestDriverKey.h"
 #include "support/TestSpooler.h"
+#include "support/TestText.h"
 
 #include <gtest/gtest.h>
 #include <cwchar>
@@ -33,10 +34,6 @@ int ParseText(CCmdLineInfo& info, const std::wstring& text) {
     info.Reset();
     info.m_szCmdLine = text;
     return info.ParseCmdLine();
-}
-
-std::wstring Quoted(const std::wstring& s) {
-    return L"\"" + s + L"\"";
 }
 
 } // namespace

@@ -6,14 +6,11 @@
 #include "support/TestFiles.h"
 #include "support/TestNames.h"
 #include "support/TestSpooler.h"
+#include "support/TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Narrow(const std::wstring& s) {
-    return std::string(s.begin(), s.end());
-}
 
 // A driver whose data file names its setup data file both ways, and a printer on it.
 class DriverDiscovery : public ::testing::Test {

@@ -4,16 +4,13 @@
 #include "settings/UserLanguage.h"
 #include "support/TestDriverKey.h"
 #include "support/TestFiles.h"
+#include "support/TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const WCHAR kModel[] = L"TX100";
-
-std::string Narrow(const std::wstring& s) {
-    return std::string(s.begin(), s.end());
-}
 
 class InstallPaths : public ::testing::Test {
 protected:

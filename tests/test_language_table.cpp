@@ -3,14 +3,11 @@
 #include "settings/UserLanguage.h"
 #include "support/TestFiles.h"
 #include "support/TestNames.h"
+#include "support/TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Narrow(const std::wstring& s) {
-    return std::string(s.begin(), s.end());
-}
 
 // A product data file with a language table and language sections in a folder of its own.
 class LanguageFile : public ::testing::Test {

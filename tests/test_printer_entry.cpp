@@ -7,9 +7,11 @@
 #include "support/TestDriverKey.h"
 #include "support/TestFiles.h"
 #include "support/TestNames.h"
-#include "support/TestProcesses.h"
+#include "support/TestEvent.h"
+#include "support/TestProcess.h"
 #include "support/TestRegistry.h"
 #include "support/TestSpooler.h"
+#include "support/TestText.h"
 
 #include <gtest/gtest.h>
 #include <cwchar>
@@ -22,10 +24,6 @@ namespace {
 
 const std::wstring kPrinterList = L"Software\\NIVRO\\ORV3\\ORVData\\NVLTarget";
 const std::wstring kPortList = L"Software\\NIVRO\\ORV3\\ORVData\\NVNTarget";
-
-std::string Narrow(const std::wstring& s) {
-    return std::string(s.begin(), s.end());
-}
 
 // The entry number of a key path ending in \P and 16 digits; -1 for any other path.
 long long EntryNumber(const std::wstring& path) {
@@ -357,7 +355,7 @@ TEST(PrinterEntryConcurrency, ProcessesCreatingAtOnceGetNumbersOfTheirOwn) {
     std::vector<std::unique_ptr<CTestProcess>> procs;
     auto start = [&](const std::wstring& args) {
         procs.push_back(std::make_unique<CTestProcess>());
-        return procs.back()->Start(L"EntryTool.exe", go.Name() + L" " + args);
+        return procs.back()->Start(ModuleDir() + L"EntryTool.exe", go.Name() + L" " + args);
     };
     for (const auto& printer : printers)
         ASSERT_TRUE(start(L"create 0 1 \"" + printer->Name() + L"\""));

@@ -6,6 +6,7 @@
 #include "support/TestNames.h"
 #include "support/TestRegistry.h"
 #include "support/TestSpooler.h"
+#include "support/TestText.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -14,10 +15,6 @@ namespace {
 
 bool IsLoaded(const std::wstring& path) {
     return GetModuleHandleW(path.c_str()) != nullptr;
-}
-
-std::string Narrow(const std::wstring& s) {
-    return std::string(s.begin(), s.end());
 }
 
 // Locator results are null when there is nothing; compared as text here.

@@ -14,10 +14,6 @@
 
 namespace {
 
-std::wstring Quoted(const std::wstring& s) {
-    return L"\"" + s + L"\"";
-}
-
 struct Record {
     std::string printer, driver, port, model;
     int iconFrom, remove, iconInstall;

@@ -1,12 +1,9 @@
 #include "support/TestDriverKey.h"
 
 #include "support/TestNames.h"
+#include "support/TestText.h"
 
 namespace {
-
-std::string Narrow(const std::wstring& s) {
-    return std::string(s.begin(), s.end());
-}
 
 std::string EnterLines(const char* pathId, const SetupValues& values) {
     std::string text;

@@ -56,9 +56,15 @@ ChildOptions WithTempFolder(const std::wstring& folder) {
     return options;
 }
 
-ChildResult RunChild(const std::wstring& exePath, const std::wstring& args,
-                     const ChildOptions& options) {
-    ChildResult result;
+CTestProcess::~CTestProcess() {
+    if (m_hProcess == nullptr)
+        return;
+    Kill();
+    CloseHandle(m_hProcess);
+}
+
+bool CTestProcess::Start(const std::wstring& exePath, const std::wstring& args,
+                         const ChildOptions& options) {
     std::wstring cmdLine = L"\"" + exePath + L"\"";
     if (!args.empty())
         cmdLine += L" " + args;
@@ -72,18 +78,42 @@ ChildResult RunChild(const std::wstring& exePath, const std::wstring& args,
                         CREATE_UNICODE_ENVIRONMENT, envBlock.empty() ? nullptr : &envBlock[0],
                         options.currentDir.empty() ? nullptr : options.currentDir.c_str(), &si,
                         &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    m_hProcess = pi.hProcess;
+    m_dwPid = pi.dwProcessId;
+    return true;
+}
+
+DWORD CTestProcess::Wait(DWORD dwMilliseconds) {
+    if (m_hProcess == nullptr || WaitForSingleObject(m_hProcess, dwMilliseconds) != WAIT_OBJECT_0)
+        return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(m_hProcess, &code);
+    return code;
+}
+
+void CTestProcess::Kill() {
+    if (m_hProcess != nullptr && WaitForSingleObject(m_hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(m_hProcess, 1);
+        WaitForSingleObject(m_hProcess, 5000);
+    }
+}
+
+ChildResult RunChild(const std::wstring& exePath, const std::wstring& args,
+                     const ChildOptions& options) {
+    ChildResult result;
+    CTestProcess process;
+    if (!process.Start(exePath, args, options))
         return result;
     result.started = true;
-    result.pid = pi.dwProcessId;
-    if (WaitForSingleObject(pi.hProcess, options.timeoutMs) == WAIT_OBJECT_0) {
-        result.finished = true;
-    } else {
-        TerminateProcess(pi.hProcess, 1);
-        WaitForSingleObject(pi.hProcess, 5000);
+    result.pid = process.Pid();
+    result.exitCode = process.Wait(options.timeoutMs);
+    result.finished = result.exitCode != STILL_ACTIVE;
+    if (!result.finished) {
+        process.Kill();
+        result.exitCode = process.Wait(0);
     }
-    GetExitCodeProcess(pi.hProcess, &result.exitCode);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
     return result;
 }
 

@@ -27,6 +27,29 @@ std::wstring TrayIconPath();
 // files are private to the test.
 ChildOptions WithTempFolder(const std::wstring& folder);
 
+// A started child; ended (when still running) and closed when the object goes away.
+class CTestProcess {
+public:
+    CTestProcess() = default;
+    ~CTestProcess();
+    CTestProcess(const CTestProcess&) = delete;
+    CTestProcess& operator=(const CTestProcess&) = delete;
+
+    // Starts the program with the arguments (already quoted where needed) and the options'
+    // environment and folder; the time limit is the caller's.
+    bool Start(const std::wstring& exePath, const std::wstring& args,
+               const ChildOptions& options = ChildOptions());
+    // The exit code, or STILL_ACTIVE when it did not end within the time.
+    DWORD Wait(DWORD dwMilliseconds);
+    void Kill();
+    DWORD Pid() const { return m_dwPid; }
+
+private:
+    HANDLE m_hProcess = nullptr;
+    DWORD m_dwPid = 0;
+};
+
+// Runs the program to its end, or kills it when the options' time limit passes.
 ChildResult RunChild(const std::wstring& exePath, const std::wstring& args,
                      const ChildOptions& options = ChildOptions());
 ChildResult RunTrayIcon(const std::wstring& args, const ChildOptions& options = ChildOptions());

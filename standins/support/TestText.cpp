@@ -7,3 +7,7 @@ std::string Narrow(const std::wstring& text) {
         out.push_back(ch < 0x80 ? static_cast<char>(ch) : '?');
     return out;
 }
+
+std::wstring Quoted(const std::wstring& text) {
+    return L"\"" + text + L"\"";
+}

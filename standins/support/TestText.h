@@ -1,6 +1,9 @@
 #pragma once
-// Text conversions for comparing the program's wide strings with narrow log lines.
+// Text helpers for tests: narrowing for log lines and files, quoting for command lines.
 #include <string>
 
 // ASCII text narrowed code unit by code unit; anything else becomes '?'.
 std::string Narrow(const std::wstring& text);
+
+// The text between double quotes, as command lines and parameter files carry it.
+std::wstring Quoted(const std::wstring& text);
