@@ -126,7 +126,7 @@ TEST(DelOldIconRegFile, DeletesTheFileTheValueNamesAndKeepsTheValue) {
 
 TEST(WaitBeforeStart, PausesLongerForRunningInstancesAndMachineWideAutoStart) {
     CCmdLineInfo plain;
-    EXPECT_GE(TimedWait(plain), 90u);
+    EXPECT_GE(TimedWait(plain), 50u) << "tick counts are coarse; the pause is 100 ms";
 
     CInstanceWindow window;
     ASSERT_NE(nullptr, window.m_hWnd);
@@ -134,7 +134,7 @@ TEST(WaitBeforeStart, PausesLongerForRunningInstancesAndMachineWideAutoStart) {
     CCmdLineInfo remove;
     remove.m_fRemove = 1;
     ULONGLONG removeWait = TimedWait(remove);
-    EXPECT_GE(removeWait, 90u);
+    EXPECT_GE(removeWait, 50u);
     EXPECT_LT(removeWait, 1500u) << "an instance started to remove the icon never waits longer";
     CCmdLineInfo machineWide;
     machineWide.m_IconFrom = 2;
