@@ -1,7 +1,7 @@
 #include "app/CmdLineInfo.h"
 
 #include "app/DbgLog.h"
-#include "app/StrUtil.h"
+#include "common/StrUtil.h"
 #include "app/TempFile.h"
 #include "settings/InstallPath.h"
 #include "settings/PrinterInfo.h"

@@ -1,6 +1,6 @@
 #include "app/DbgLog.h"
 
-#include "app/StrUtil.h"
+#include "common/StrUtil.h"
 
 #include <cstdio>
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "app/TempFile.h"
 
-#include "app/ScopedHandles.h"
+#include "common/ScopedHandles.h"
 
 #include <cwchar>
 #include <new>

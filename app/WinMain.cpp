@@ -1,6 +1,6 @@
 // Process entry: the debug log around the application's start-up, message loop and exit.
 #include "app/DbgLog.h"
-#include "app/StrUtil.h"
+#include "common/StrUtil.h"
 #include "app/TrayIconApp.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "driverdata/ByteReader.h"
 
-#include "app/ScopedHandles.h"
+#include "common/ScopedHandles.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Finds the driver's registry helper library from a printer name, a driver name or the path of
 // the driver's data file. Each item is found at most once while the object lives.
-#include "app/StrUtil.h"
+#include "common/StrUtil.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "settings/HelperModule.h"
 
-#include "app/StrUtil.h"
+#include "common/StrUtil.h"
 #include "settings/FileExists.h"
 #include "settings/HelperLocator.h"
 #include "settings/RegistryRedirection.h"

@@ -1,6 +1,6 @@
 #include "settings/InstallPath.h"
 
-#include "app/StrUtil.h"
+#include "common/StrUtil.h"
 #include "driverdata/DrvInfo.h"
 #include "settings/FileExists.h"
 #include "settings/LanguageTable.h"

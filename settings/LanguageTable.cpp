@@ -1,6 +1,6 @@
 #include "settings/LanguageTable.h"
 
-#include "app/StrUtil.h"
+#include "common/StrUtil.h"
 #include "settings/FileExists.h"
 #include "settings/UserLanguage.h"
 

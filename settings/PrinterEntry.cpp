@@ -1,10 +1,10 @@
 #include "settings/PrinterEntry.h"
 
-#include "app/StrUtil.h"
+#include "common/StrUtil.h"
 #include "settings/InstallPath.h"
 #include "settings/PrinterEntryPurge.h"
 #include "settings/PrinterInfo.h"
-#include "app/ScopedHandles.h"
+#include "common/ScopedHandles.h"
 
 #include <cwchar>
 

@@ -1,9 +1,9 @@
 #include "settings/PrinterEntryPurge.h"
 
-#include "app/StrUtil.h"
+#include "common/StrUtil.h"
 #include "driverdata/PrinterAccess.h"
 #include "settings/PrinterEntry.h"
-#include "app/ScopedHandles.h"
+#include "common/ScopedHandles.h"
 
 #include <new>
 #include <vector>

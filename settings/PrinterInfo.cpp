@@ -1,6 +1,6 @@
 #include "settings/PrinterInfo.h"
 
-#include "app/StrUtil.h"
+#include "common/StrUtil.h"
 #include "driverdata/PrinterAccess.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/StrUtil.h"
+#include "common/StrUtil.h"
 
 #include <gtest/gtest.h>
 #include <string>
