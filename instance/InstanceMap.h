@@ -1,0 +1,32 @@
+#pragma once
+// The named block of shared memory that keeps one tray process per printer. Other programs of
+// the product family share it through their own selectors; the layout is fixed.
+#include <windows.h>
+
+constexpr DWORD MAP_RECORD_COUNT = 500;
+constexpr DWORD MAP_RECORD_BYTES = 1054;
+constexpr DWORD MAP_BLOCK_BYTES = MAP_RECORD_COUNT * MAP_RECORD_BYTES;
+constexpr DWORD MAP_KEY_CHARS = 520;
+constexpr DWORD MAP_SLOT_SEL12 = 1042;
+constexpr DWORD MAP_SLOT_SEL0 = 1046;
+constexpr DWORD MAP_SLOT_SEL3 = 1050;
+constexpr WCHAR MAP_END_MARKER = 0x00FF;
+constexpr int MAP_SELECTOR_TRAY = 3;
+
+// 0 entry claimed (or no block could be made), 1 a live window serves the printer, 2 failure.
+int MultiExecuteCheck(const WCHAR* pszPrinterName, const WCHAR* pszPortName, int nSelector,
+                      LONG nValue, HWND* phWnd, HANDLE* phMapFile);
+int CheckMapPrinter(HANDLE hMapFile, const WCHAR* pszKey, int nSelector, LONG nValue,
+                    HWND* phWnd);
+// 0 stored; 1 key not found; -1 block not available; -2 end marker reached.
+int SethWindow(const WCHAR* pszPrinterName, const WCHAR* pszPortName, HWND hWnd, int nSelector);
+int SethWindowSub(const WCHAR* pszPrinterName, const WCHAR* pszPortName, HWND hWnd,
+                  int nSelector, const WCHAR* pszMapName);
+void ReleaseMapPrinter(HANDLE hMapFile, const WCHAR* pszPrinterName, const WCHAR* pszPortName,
+                       int nSelector);
+void ReleaseMapEntry(HANDLE hMapFile, const WCHAR* pszKey, int nSelector);
+HANDLE CreateMapFile(const WCHAR* pszMapName);
+// Length of the name written, 0 on failure.
+int GetMapName(const WCHAR* pszKey, WCHAR* pszOut, int cchOut);
+// 1 when the printer's driver names a block of its own, else 0.
+int LookupMapName(const WCHAR* pszPrinterName, WCHAR* pszOut, int cchOut);
