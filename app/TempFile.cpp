@@ -67,15 +67,17 @@ BOOL CTempFile::Write(const void* pData, DWORD cbData, DWORD* pcbWritten) {
 int CTempFile::ReadAll(const WCHAR* pszPath, const BYTE** ppData, DWORD* pcbData) {
     if (pszPath == nullptr)
         return 0;
-    Close();
-    Reset();
+    // The copy comes first: the path may be this object's own, which Reset frees.
     size_t cchPath = wcslen(pszPath);
     std::unique_ptr<WCHAR[]> pszCopy = AllocZeroed<WCHAR>(cchPath + 1);
+    if (pszCopy)
+        wmemcpy(pszCopy.get(), pszPath, cchPath);
+    Close();
+    Reset();
     if (!pszCopy)
         return 0;
-    wmemcpy(pszCopy.get(), pszPath, cchPath);
-    CScopedFile file(CreateFileW(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_TEMPORARY, nullptr));
+    CScopedFile file(CreateFileW(pszCopy.get(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_TEMPORARY, nullptr));
     if (file.Get() == nullptr)
         return 0;
     LARGE_INTEGER size;

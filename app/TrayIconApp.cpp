@@ -93,7 +93,7 @@ void CTrayIconApp::DeleteStartupReg(const WCHAR* pszValueName, const WCHAR* pszP
     } else if (pszParamFile != nullptr && pszParamFile[0] != L'\0') {
         std::wstring strName;
         for (DWORD dwIndex = 0;; ++dwIndex) {
-            std::wstring strData = key.EnumValue(dwIndex, strName);
+            std::wstring strData = key.EnumValueAnyLength(dwIndex, strName);
             if (strData.empty())
                 break;
             if (strData.find(pszParamFile) != std::wstring::npos) {

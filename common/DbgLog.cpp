@@ -2,12 +2,14 @@
 
 #include "common/StrUtil.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
 namespace {
 
-int g_fLogEnable = 0;
+// Read outside the lock by every writer, set by DbgLogOpen under it.
+std::atomic<int> g_fLogEnable{0};
 WCHAR g_szLogPath[TRAY_MAX_PATH];
 FILE* g_pStream = nullptr;
 // The worker thread logs too: one lock around each line keeps lines whole and the stream private.

@@ -1,6 +1,8 @@
 #pragma once
 // Finding a driver's files through the spooler, and reading settings of the driver's key from
 // its setup data file. Stateless: every call asks the spooler and reads the file afresh.
+#include "driverdata/DrvValues.h"
+
 #include <string>
 
 class CDrvInfo {
@@ -10,6 +12,7 @@ public:
 
     // Discovery: 1 on success, 0 on failure. Outputs are cleared first (except pDir of
     // GetDriverFiles, which is written only when the driver is found); a null output fails.
+    // Each asks the spooler once, the same way the setting lookup does.
     int GetDriverDir(const std::wstring& strPrinterName, std::wstring* pDir);
     int GetDataFile(const std::wstring& strPrinterName, std::wstring* pPath);
     int GetDriverName(const std::wstring& strPrinterName, std::wstring* pName);
@@ -27,9 +30,3 @@ public:
     std::wstring GetSettingByDriver(std::wstring strDriverName, std::wstring strKeyPath,
                                     std::wstring strValueName);
 };
-
-// Expands "DRIVERDIR" and "SYSTEMDIR" in a setup data value and unquotes a literal.
-std::wstring ExpandDirMacro(const std::wstring& strValue, const std::wstring& strDriverDir);
-
-// 1 when the platform tag is true for the running platform, else 0.
-int MatchOsTag(const std::wstring& strTag);

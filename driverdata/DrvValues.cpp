@@ -1,5 +1,5 @@
 // The value services of the driver information: directory macros and platform tags.
-#include "driverdata/DrvInfo.h"
+#include "driverdata/DrvValues.h"
 
 #include "driverdata/OsVersion.h"
 #include "driverdata/ValueText.h"

@@ -1,7 +1,7 @@
 #include "driverdata/SetupData.h"
 
 #include "driverdata/DriverFiles.h"
-#include "driverdata/DrvInfo.h"
+#include "driverdata/DrvValues.h"
 #include "driverdata/RegEntry.h"
 #include "driverdata/SetupDataFile.h"
 #include "driverdata/TraceText.h"
@@ -150,14 +150,14 @@ int CSetupData::LoadByPrinter(const std::wstring& strPrinterName) {
     RemoveAll();
     DriverFiles files;
     FindFilesByPrinter(strPrinterName, &files);
-    return LoadFrom(files.strSetupDataPath, files.strDir);
+    return LoadFrom(SetupDataPathOf(files), files.strDir);
 }
 
 int CSetupData::LoadByDriver(const std::wstring& strDriverName) {
     RemoveAll();
     DriverFiles files;
     FindFilesByDriver(strDriverName, &files);
-    return LoadFrom(files.strSetupDataPath, files.strDir);
+    return LoadFrom(SetupDataPathOf(files), files.strDir);
 }
 
 int CSetupData::LoadFrom(const std::wstring& strSetupDataPath, const std::wstring& strDriverDir) {
@@ -194,15 +194,15 @@ int CSetupData::ReadPathList(CSetupDataFile& file) {
 }
 
 int CSetupData::ReadEnterList(const std::wstring& strPrinterName, CSetupDataFile& file) {
-    std::wstring strDir;
-    CDrvInfo().GetDriverDir(strPrinterName, &strDir);
-    return ReadEnterListInDir(strDir, file);
+    DriverFiles files;
+    FindFilesByPrinter(strPrinterName, &files);
+    return ReadEnterListInDir(files.strDir, file);
 }
 
 int CSetupData::ReadEnterListByDriver(const std::wstring& strDriverName, CSetupDataFile& file) {
-    std::wstring strDataFile, strDir;
-    CDrvInfo().GetDriverFiles(strDriverName, &strDataFile, &strDir);
-    return ReadEnterListInDir(strDir, file);
+    DriverFiles files;
+    FindFilesByDriver(strDriverName, &files);
+    return ReadEnterListInDir(files.strDir, file);
 }
 
 int CSetupData::ReadEnterListInDir(const std::wstring& strDriverDir, CSetupDataFile& file) {

@@ -57,23 +57,39 @@ size_t FieldEnd(const std::wstring& strValue, size_t nBegin) {
 } // namespace
 
 int CSetupDataFile::ReadRawLine(std::wstring& strLine) {
+    // The line's bytes are found first and widened in one go.
     strLine.clear();
-    BYTE b = 0;
-    while (m_Reader.ReadByte(&b)) {
+    const BYTE* pData = m_Reader.m_pData;
+    const UINT32 nSize = m_Reader.m_nSize;
+    UINT32 i = m_Reader.m_nPos;
+    while (i < nSize && pData[i] == 0) // zero bytes before a line are passed over
+        ++i;
+    UINT32 j = i;
+    bool fCommentEnd = false;
+    while (j < nSize) {
+        BYTE b = pData[j];
         if (b == 0) {
-            if (strLine.empty())
-                continue;
+            m_Reader.m_nPos = j + 1; // a zero byte ends the line and is consumed
             break;
         }
-        if (b == '/' && m_Reader.PeekByte() == '/') {
-            if (m_Reader.SkipLine())
-                strLine.push_back(L'\n');
+        if (b == '/' && j + 1 < nSize && pData[j + 1] == '/') {
+            m_Reader.m_nPos = j + 1;
+            fCommentEnd = m_Reader.SkipLine() != 0;
             break;
         }
-        strLine.push_back(WidenByte(b));
-        if (b == '\n')
+        ++j;
+        if (b == '\n') {
+            m_Reader.m_nPos = j;
             break;
+        }
     }
+    if (j >= nSize && !fCommentEnd)
+        m_Reader.m_nPos = nSize;
+    strLine.resize(j - i + (fCommentEnd ? 1 : 0));
+    for (UINT32 k = i; k < j; ++k)
+        strLine[k - i] = WidenByte(pData[k]);
+    if (fCommentEnd)
+        strLine.back() = L'\n';
     return strLine.empty() ? 0 : 1;
 }
 

@@ -1,10 +1,9 @@
 #include "settings/HelperLocator.h"
 
+#include "driverdata/DriverFiles.h"
 #include "settings/RegistryRedirection.h"
 
-#include <winspool.h>
-
-#include <vector>
+#include <exception>
 
 namespace {
 
@@ -13,12 +12,13 @@ const WCHAR kLibraryKey[] = L"NVAUDF01";
 const WCHAR kDefaultLibrary[] = L"N_DAUDF1.DLL";
 const DWORD kLibraryNameChars = 64;
 
-// Copies the text before the last backslash; fails (out empty) without a backslash.
+// Copies the text before the last backslash (out empty without a backslash); fails when that
+// text does not fit.
 BOOL CopyFolderOf(WCHAR* pszOut, size_t cchOut, const WCHAR* pszPath) {
     pszOut[0] = L'\0';
     const WCHAR* pszSlash = pszPath != nullptr ? wcsrchr(pszPath, L'\\') : nullptr;
     if (pszSlash == nullptr)
-        return FALSE;
+        return TRUE;
     size_t cch = static_cast<size_t>(pszSlash - pszPath);
     if (cch >= cchOut)
         return FALSE;
@@ -27,39 +27,11 @@ BOOL CopyFolderOf(WCHAR* pszOut, size_t cchOut, const WCHAR* pszPath) {
     return TRUE;
 }
 
-// Driver information level 3 of the printer, in a buffer of the size the spooler asks for.
-bool ReadPrinterDriverInfo(const WCHAR* pszPrinterName, std::vector<BYTE>& buf) {
-    HANDLE hPrinter = nullptr;
-    if (!OpenPrinterW(const_cast<LPWSTR>(pszPrinterName), &hPrinter, nullptr))
-        return false;
-    DWORD cbNeeded = 0;
-    GetPrinterDriverW(hPrinter, nullptr, 3, nullptr, 0, &cbNeeded);
-    bool ok = false;
-    if (cbNeeded != 0) {
-        buf.assign(cbNeeded, 0);
-        ok = GetPrinterDriverW(hPrinter, nullptr, 3, buf.data(), cbNeeded, &cbNeeded) != FALSE;
-    }
-    ClosePrinter(hPrinter);
-    return ok;
-}
-
-// The installed drivers, level 2, for the local machine and the current environment.
-bool EnumDrivers(std::vector<BYTE>& buf, DWORD& cDrivers) {
-    DWORD cbNeeded = 0;
-    cDrivers = 0;
-    EnumPrinterDriversW(nullptr, nullptr, 2, nullptr, 0, &cbNeeded, &cDrivers);
-    if (cbNeeded == 0)
-        return false;
-    buf.assign(cbNeeded, 0);
-    return EnumPrinterDriversW(nullptr, nullptr, 2, buf.data(), cbNeeded, &cbNeeded, &cDrivers) !=
-           FALSE;
-}
-
 } // namespace
 
 CHelperLocator::CHelperLocator(int nType, const WCHAR* pszName)
     : m_nType(nType), m_pszName(pszName), m_fFilesSearched(FALSE), m_fLibrarySearched(FALSE),
-      m_szDriverDir(), m_szDataFile(), m_szLibraryPath() {}
+      m_fFailed(FALSE), m_szDriverDir(), m_szDataFile(), m_szLibraryPath() {}
 
 const WCHAR* CHelperLocator::GetDriverDir() {
     FindDriverFiles();
@@ -82,41 +54,47 @@ void CHelperLocator::FindDriverFiles() {
     m_fFilesSearched = TRUE;
     if (m_pszName == nullptr || m_pszName[0] == L'\0')
         return;
-    std::vector<BYTE> buf;
-    if (m_nType == REDIRECT_BY_PRINTER) {
-        if (ReadPrinterDriverInfo(m_pszName, buf)) {
-            const auto* pInfo = reinterpret_cast<const DRIVER_INFO_3W*>(buf.data());
-            SetFromDriverInfo(pInfo->pDriverPath, pInfo->pDataFile);
-        }
-    } else if (m_nType == REDIRECT_BY_DRIVER) {
-        DWORD cDrivers = 0;
-        if (!EnumDrivers(buf, cDrivers))
-            return;
-        const auto* pInfo = reinterpret_cast<const DRIVER_INFO_2W*>(buf.data());
-        for (DWORD i = 0; i < cDrivers; ++i) {
-            if (pInfo[i].pName != nullptr && lstrcmpiW(pInfo[i].pName, m_pszName) == 0) {
-                SetFromDriverInfo(pInfo[i].pDriverPath, pInfo[i].pDataFile);
-                return;
-            }
-        }
-    } else if (m_nType == REDIRECT_BY_DATAFILE) {
+    if (m_nType == REDIRECT_BY_DATAFILE) {
         SetFromDataFile(m_pszName);
+        return;
+    }
+    try {
+        DriverRecord record;
+        if (m_nType == REDIRECT_BY_PRINTER
+                ? QueryPrinterDriver(m_pszName, &record)
+                : m_nType == REDIRECT_BY_DRIVER &&
+                      QueryInstalledDriver(m_pszName, NameMatch::IgnoreCase, &record))
+            SetFromDriverInfo(record.strDriverPath.c_str(), record.strDataFile.c_str());
+    } catch (const std::exception&) {
+        // Out of memory: the driver's files are unknown, so is its library.
+        SetFailed();
     }
 }
 
 void CHelperLocator::SetFromDriverInfo(const WCHAR* pszDriverPath, const WCHAR* pszDataFile) {
-    CopyFolderOf(m_szDriverDir, TRAY_MAX_PATH, pszDriverPath);
-    if (pszDataFile == nullptr || pszDataFile[0] == L'\0')
-        return;
-    if (wcschr(pszDataFile, L'\\') != nullptr)
-        SafeCopy(m_szDataFile, pszDataFile);
-    else
-        InDriverDir(m_szDataFile, TRAY_MAX_PATH, pszDataFile);
+    BOOL fFits = CopyFolderOf(m_szDriverDir, TRAY_MAX_PATH, pszDriverPath);
+    if (fFits && pszDataFile[0] != L'\0') {
+        if (wcschr(pszDataFile, L'\\') != nullptr)
+            fFits = SafeCopy(m_szDataFile, pszDataFile);
+        else
+            fFits = InDriverDir(m_szDataFile, TRAY_MAX_PATH, pszDataFile);
+    }
+    if (!fFits)
+        SetFailed();
 }
 
 void CHelperLocator::SetFromDataFile(const WCHAR* pszDataFile) {
-    SafeCopy(m_szDataFile, pszDataFile);
-    CopyFolderOf(m_szDriverDir, TRAY_MAX_PATH, pszDataFile);
+    if (!SafeCopy(m_szDataFile, pszDataFile) ||
+        !CopyFolderOf(m_szDriverDir, TRAY_MAX_PATH, pszDataFile))
+        SetFailed();
+}
+
+void CHelperLocator::SetFailed() {
+    // A path cut short, or files not found for want of memory, would lead to another library
+    // than the driver's.
+    m_fFailed = TRUE;
+    m_szDriverDir[0] = L'\0';
+    m_szDataFile[0] = L'\0';
 }
 
 void CHelperLocator::FindLibraryPath() {
@@ -125,8 +103,10 @@ void CHelperLocator::FindLibraryPath() {
     m_fLibrarySearched = TRUE;
     if (m_nType < REDIRECT_BY_PRINTER || m_nType > REDIRECT_BY_DATAFILE)
         return;
-    WCHAR szName[kLibraryNameChars] = L"";
     const WCHAR* pszDataFile = GetDataFile();
+    if (m_fFailed)
+        return;
+    WCHAR szName[kLibraryNameChars] = L"";
     if (pszDataFile != nullptr)
         GetPrivateProfileStringW(kDataFileSection, kLibraryKey, L"", szName, kLibraryNameChars,
                                  pszDataFile);
@@ -136,5 +116,5 @@ void CHelperLocator::FindLibraryPath() {
 BOOL CHelperLocator::InDriverDir(WCHAR* pszOut, size_t cchOut, const WCHAR* pszName) const {
     if (m_szDriverDir[0] == L'\0')
         return SafeCopy(pszOut, cchOut, pszName);
-    return SafeFormat(pszOut, cchOut, L"%s\\%s", m_szDriverDir, pszName);
+    return SafeFormat(pszOut, cchOut, L"%ls\\%ls", m_szDriverDir, pszName);
 }

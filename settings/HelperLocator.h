@@ -1,6 +1,7 @@
 #pragma once
 // Finds the driver's registry helper library from a printer name, a driver name or the path of
-// the driver's data file. Each item is found at most once while the object lives.
+// the driver's data file. Each item is found at most once while the object lives. A path that
+// does not fit its buffer, or memory that runs out, gives no library at all.
 #include "common/StrUtil.h"
 
 #include <windows.h>
@@ -22,6 +23,7 @@ private:
     void FindDriverFiles();
     void SetFromDriverInfo(const WCHAR* pszDriverPath, const WCHAR* pszDataFile);
     void SetFromDataFile(const WCHAR* pszDataFile);
+    void SetFailed();
     void FindLibraryPath();
     // The driver folder, a backslash and the name; the name alone without a folder.
     BOOL InDriverDir(WCHAR* pszOut, size_t cchOut, const WCHAR* pszName) const;
@@ -30,6 +32,7 @@ private:
     const WCHAR* m_pszName;
     BOOL m_fFilesSearched;
     BOOL m_fLibrarySearched;
+    BOOL m_fFailed; // a path did not fit or memory ran out: no library
     WCHAR m_szDriverDir[TRAY_MAX_PATH];
     WCHAR m_szDataFile[TRAY_MAX_PATH];
     WCHAR m_szLibraryPath[TRAY_MAX_PATH];

@@ -1,5 +1,6 @@
 #include "settings/InstallPath.h"
 
+#include "common/NoThrow.h"
 #include "common/StrUtil.h"
 #include "driverdata/DrvInfo.h"
 #include "settings/FileExists.h"
@@ -28,19 +29,21 @@ bool ClearOut(WCHAR* pszOut, size_t cchOut) {
 }
 
 bool DriverKeyPath(WCHAR (&szKey)[TRAY_MAX_PATH], const WCHAR* pszDriver) {
-    return SafeFormat(szKey, TRAY_MAX_PATH, L"%s%s", kDriverKeyBase,
+    return SafeFormat(szKey, TRAY_MAX_PATH, L"%ls%ls", kDriverKeyBase,
                       pszDriver != nullptr ? pszDriver : L"");
 }
 
 // Asks the driver's setup data by printer name when there is one, else by driver name.
 std::wstring LookupSetting(const WCHAR* pszKeyPath, const WCHAR* pszValueName,
                            const WCHAR* pszDriver, const WCHAR* pszPrinter) {
-    CDrvInfo info;
-    if (!IsEmpty(pszPrinter))
-        return info.GetSettingByPrinter(pszPrinter, pszKeyPath, pszValueName);
-    if (IsEmpty(pszDriver))
-        return std::wstring();
-    return info.GetSettingByDriver(pszDriver, pszKeyPath, pszValueName);
+    return ResultOrFailure(std::wstring(), [&] {
+        CDrvInfo info;
+        if (!IsEmpty(pszPrinter))
+            return info.GetSettingByPrinter(pszPrinter, pszKeyPath, pszValueName);
+        if (IsEmpty(pszDriver))
+            return std::wstring();
+        return info.GetSettingByDriver(pszDriver, pszKeyPath, pszValueName);
+    });
 }
 
 // The library in the install folder, or in the current folder when there is none.
@@ -49,7 +52,7 @@ int JoinLibraryPath(WCHAR* pszOut, size_t cchOut, const WCHAR* pszName, const WC
     WCHAR szFolder[TRAY_MAX_PATH];
     if (!GetInstallPath(szFolder, TRAY_MAX_PATH, pszDriver, pszModelID, pszPrinter))
         SafeCopy(szFolder, kCurrentFolder);
-    return SafeFormat(pszOut, cchOut, L"%s%s", szFolder, pszName) ? 1 : 0;
+    return SafeFormat(pszOut, cchOut, L"%ls%ls", szFolder, pszName) ? 1 : 0;
 }
 
 // Reads a library's file name from the product data file; false when there is none.
@@ -176,7 +179,7 @@ int GetModelIdFromDriver(const WCHAR* pszPrinter, const WCHAR* pszDriver, WCHAR*
     WCHAR szKey[TRAY_MAX_PATH];
     if (!DriverKeyPath(szKey, pszDriver))
         return 1;
-    std::wstring strModel = CDrvInfo().GetSettingByPrinter(pszPrinter, szKey, L"ModelID");
+    std::wstring strModel = LookupSetting(szKey, L"ModelID", pszDriver, pszPrinter);
     SafeCopy(pszOut, cchOut, strModel.c_str());
     return 1;
 }

@@ -49,13 +49,17 @@ int CopySectionName(WCHAR* pszOut, DWORD* pcbOut, const std::wstring& strName) {
     return SafeCopy(pszOut, *pcbOut / sizeof(WCHAR), strName.c_str()) ? 0 : -1;
 }
 
-// Folder part of the data file's path with its backslash; a bare file name means the current
-// folder.
+// Folder part of the data file's path with its backslash. A bare file name is where the INI
+// reader finds it: in the Windows folder.
 std::wstring DataFileFolder(const WCHAR* pszDataFile) {
     const WCHAR* pszSlash = wcsrchr(pszDataFile, L'\\');
-    if (pszSlash == nullptr)
-        return L".\\";
-    return std::wstring(pszDataFile, pszSlash + 1);
+    if (pszSlash != nullptr)
+        return std::wstring(pszDataFile, pszSlash + 1);
+    WCHAR szWindows[TRAY_MAX_PATH];
+    UINT cch = GetWindowsDirectoryW(szWindows, TRAY_MAX_PATH);
+    if (cch == 0 || cch >= TRAY_MAX_PATH)
+        return std::wstring();
+    return std::wstring(szWindows, cch) + L"\\";
 }
 
 // Length of the section's "ResDll" name when that file exists beside the data file, else 0.
@@ -69,7 +73,8 @@ int ResDllExists(const WCHAR* pszSection, const WCHAR* pszDataFile) {
         return 0;
     WCHAR szPath[TRAY_MAX_PATH];
     std::wstring strFolder = DataFileFolder(pszDataFile);
-    if (!SafeFormat(szPath, TRAY_MAX_PATH, L"%s%s", strFolder.c_str(), szName))
+    if (strFolder.empty() ||
+        !SafeFormat(szPath, TRAY_MAX_PATH, L"%ls%ls", strFolder.c_str(), szName))
         return 0;
     return FileExists(szPath) ? static_cast<int>(cch) : 0;
 }

@@ -2,6 +2,7 @@
 
 #include "common/StrUtil.h"
 #include "settings/InstallPath.h"
+#include "settings/PrinterEntryLock.h"
 #include "settings/PrinterEntryPurge.h"
 #include "settings/PrinterInfo.h"
 #include "common/ScopedHandles.h"
@@ -79,6 +80,8 @@ int FindPrinterEntry(const WCHAR* pszName, int byPort, WCHAR* pszOut, size_t cch
     if (pszOut != nullptr && cchOut != 0)
         pszOut[0] = L'\0';
     const WCHAR* pszList = PrinterEntryListPath(byPort);
+    // A purge in another process would shift the indices of this walk.
+    CPrinterEntryLock lock;
     CScopedHKey list;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, pszList, 0, KEY_READ, list.Receive()) != ERROR_SUCCESS)
         return 4;
@@ -94,7 +97,7 @@ int FindPrinterEntry(const WCHAR* pszName, int byPort, WCHAR* pszOut, size_t cch
             continue;
         WCHAR szName[261];
         if (ReadPrinterEntryName(entry.Get(), szName) && lstrcmpiW(szName, OrEmpty(pszName)) == 0)
-            return SafeFormat(pszOut, cchOut, L"%s\\%s", pszList, szSubKey) ? 0 : 1;
+            return SafeFormat(pszOut, cchOut, L"%ls\\%ls", pszList, szSubKey) ? 0 : 1;
     }
 }
 
@@ -102,6 +105,8 @@ int CreatePrinterEntry(const WCHAR* pszName, int byPort, WCHAR* pszOut, size_t c
     if (pszOut != nullptr && cchOut != 0)
         pszOut[0] = L'\0';
     const WCHAR* pszList = PrinterEntryListPath(byPort);
+    // A purge in another process would take the new entry for stale before its "Name" is in.
+    CPrinterEntryLock lock;
     CScopedHKey list;
     DWORD dwDisposition = 0;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, pszList, 0, const_cast<LPWSTR>(L""),
@@ -111,7 +116,7 @@ int CreatePrinterEntry(const WCHAR* pszName, int byPort, WCHAR* pszOut, size_t c
     int reclaims = 0;
     for (LONG n = 0; n <= kLastEntryNumber; ++n) {
         WCHAR szPath[TRAY_MAX_PATH];
-        if (!SafeFormat(szPath, TRAY_MAX_PATH, L"%s\\P%016d", pszList, n))
+        if (!SafeFormat(szPath, TRAY_MAX_PATH, L"%ls\\P%016d", pszList, n))
             return 6;
         CScopedHKey entry;
         if (RegCreateKeyExW(HKEY_CURRENT_USER, szPath, 0, const_cast<LPWSTR>(L""),

@@ -1,8 +1,9 @@
 #pragma once
 // The monitored-printer registry: one numbered entry per printer under HKEY_CURRENT_USER, in a
 // list keyed by printer name or, for a printer known only by its port, in one keyed by port.
-// byPort is 1 for the port-keyed list. Shared with other programs of the product without a
-// lock: new numbers are claimed by create-or-open with the disposition test.
+// byPort is 1 for the port-keyed list. This program's processes find, create and purge entries
+// one at a time (CPrinterEntryLock); other programs of the product share the lists without it,
+// so new numbers are still claimed by create-or-open with the disposition test.
 #include <windows.h>
 
 // The list key below HKEY_CURRENT_USER.

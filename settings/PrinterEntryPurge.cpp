@@ -3,8 +3,10 @@
 #include "common/StrUtil.h"
 #include "driverdata/PrinterAccess.h"
 #include "settings/PrinterEntry.h"
+#include "settings/PrinterEntryLock.h"
 #include "common/ScopedHandles.h"
 
+#include <cwchar>
 #include <new>
 #include <vector>
 
@@ -36,12 +38,22 @@ bool IsPrinterGone(const WCHAR* pszPrinter) {
 }
 
 // Whether an entry must go: in the printer-keyed list when its name is missing or its printer
-// is gone, in the port-keyed list only when its name is missing.
-bool IsStale(HKEY hEntry, int byPort) {
-    WCHAR szName[261];
+// is gone, in the port-keyed list only when its name is missing. szName keeps the name read.
+bool IsStale(HKEY hEntry, int byPort, WCHAR (&szName)[261]) {
     if (!ReadPrinterEntryName(hEntry, szName) || szName[0] == L'\0')
         return true;
     return byPort == 0 && IsPrinterGone(szName);
+}
+
+// Whether the entry still holds the name it was judged by (both missing or empty counts as the
+// same), read just before it is deleted: another program may have filled it in meanwhile.
+bool NameUnchanged(HKEY hList, const WCHAR* pszSubKey, const WCHAR* pszJudged) {
+    CScopedHKey entry;
+    if (RegOpenKeyExW(hList, pszSubKey, 0, KEY_READ, entry.Receive()) != ERROR_SUCCESS)
+        return false;
+    WCHAR szName[261];
+    ReadPrinterEntryName(entry.Get(), szName);
+    return wcscmp(szName, pszJudged) == 0;
 }
 
 bool KeyExists(const WCHAR* pszPath) {
@@ -68,11 +80,13 @@ int PurgeList(int byPort) {
             return 0;
         WCHAR szPath[TRAY_MAX_PATH];
         bool fStale = false;
-        if (SafeFormat(szPath, TRAY_MAX_PATH, L"%s\\%s", pszList, szSubKey)) {
+        if (SafeFormat(szPath, TRAY_MAX_PATH, L"%ls\\%ls", pszList, szSubKey)) {
             CScopedHKey entry;
+            WCHAR szName[261];
             fStale = RegOpenKeyExW(list.Get(), szSubKey, 0, KEY_ALL_ACCESS, entry.Receive()) ==
                          ERROR_SUCCESS &&
-                     IsStale(entry.Get(), byPort);
+                     IsStale(entry.Get(), byPort, szName) &&
+                     NameUnchanged(list.Get(), szSubKey, szName);
         }
         if (fStale) {
             if (byPort == 1)
@@ -88,12 +102,14 @@ int PurgeList(int byPort) {
 } // namespace
 
 int PurgePrinterEntries() {
+    CPrinterEntryLock lock;
     if (PurgeList(0) != 0)
         return -1;
     return PurgeList(1);
 }
 
 int RemovePrinterEntry(const WCHAR* pszPath) {
+    CPrinterEntryLock lock;
     {
         CScopedHKey entry;
         if (RegOpenKeyExW(HKEY_CURRENT_USER, pszPath, 0, KEY_ALL_ACCESS, entry.Receive()) !=
@@ -123,7 +139,7 @@ int DeleteRegTree(const WCHAR* pszPath) {
             break;
         WCHAR szChild[TRAY_MAX_PATH];
         if (status != ERROR_SUCCESS ||
-            !SafeFormat(szChild, TRAY_MAX_PATH, L"%s\\%s", pszPath, szSubKey))
+            !SafeFormat(szChild, TRAY_MAX_PATH, L"%ls\\%ls", pszPath, szSubKey))
             return -1;
         // A child that stays would come back first for ever.
         if (DeleteRegTree(szChild) != 0 || KeyExists(szChild))

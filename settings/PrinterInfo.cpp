@@ -1,5 +1,6 @@
 #include "settings/PrinterInfo.h"
 
+#include "common/NoThrow.h"
 #include "common/StrUtil.h"
 #include "driverdata/PrinterAccess.h"
 
@@ -11,18 +12,18 @@ namespace {
 bool ReadPrinterInfo2(const WCHAR* pszPrinterName, std::vector<BYTE>& buf) {
     if (pszPrinterName == nullptr || pszPrinterName[0] == L'\0')
         return false;
+    CPrinterHandle printer;
     HANDLE hPrinter = nullptr;
-    if (!NV_OpenPrinter(const_cast<LPWSTR>(pszPrinterName), &hPrinter, nullptr))
+    if (!printer.Open(pszPrinterName, &hPrinter))
         return false;
     DWORD cbNeeded = 0;
     GetPrinterW(hPrinter, 2, nullptr, 0, &cbNeeded);
-    bool ok = false;
-    if (cbNeeded != 0) {
+    if (cbNeeded == 0)
+        return false;
+    return ResultOrFailure(false, [&] {
         buf.assign(cbNeeded, 0);
-        ok = GetPrinterW(hPrinter, 2, buf.data(), cbNeeded, &cbNeeded) != FALSE;
-    }
-    ClosePrinter(hPrinter);
-    return ok;
+        return GetPrinterW(hPrinter, 2, buf.data(), cbNeeded, &cbNeeded) != FALSE;
+    });
 }
 
 bool CopyPresent(WCHAR* pszOut, size_t cchOut, const WCHAR* pszValue) {

@@ -19,6 +19,15 @@ private:
     void* m_p;
 };
 
+// Data larger than this is not taken as text; it also keeps the block size from wrapping in
+// the 32-bit build.
+constexpr DWORD kMaxTextBytes = 16u * 1024u * 1024u;
+
+// A block for cbData bytes rounded up to whole characters, plus one zero character.
+SIZE_T TextBlockBytes(DWORD cbData) {
+    return (static_cast<SIZE_T>(cbData) + 1) / sizeof(WCHAR) * sizeof(WCHAR) + sizeof(WCHAR);
+}
+
 } // namespace
 
 REGSAM CRegistryKey::DefaultMask(BOOL fCreate, REGSAM samDesired) {
@@ -71,12 +80,15 @@ std::wstring CRegistryKey::QueryString(const WCHAR* pszValueName, const std::wst
                                        DWORD cbData) {
     if (!m_bOpen)
         return strDefault;
-    if (cbData == 0) {
-        RegQueryValueExW(m_hKey, pszValueName, nullptr, nullptr, nullptr, &cbData);
-        if (cbData == 0)
+    if (cbData == 0 || cbData > kMaxTextBytes) {
+        // Any size up to the limit (cbData 0), or a limit beyond it: the actual size decides.
+        DWORD cbActual = 0;
+        RegQueryValueExW(m_hKey, pszValueName, nullptr, nullptr, nullptr, &cbActual);
+        if (cbActual == 0 || cbActual > kMaxTextBytes || (cbData != 0 && cbActual > cbData))
             return strDefault;
+        cbData = cbActual;
     }
-    CHeapBlock buffer(static_cast<SIZE_T>(cbData) + 2);
+    CHeapBlock buffer(TextBlockBytes(cbData));
     if (buffer.Bytes() == nullptr)
         return strDefault;
     DWORD cb = cbData;
@@ -97,6 +109,28 @@ std::wstring CRegistryKey::EnumValue(DWORD dwIndex, std::wstring& strName) {
         return std::wstring();
     DWORD cchName = 256;
     DWORD cbData = 256;
+    if (RegEnumValueW(m_hKey, dwIndex, name.Text(), &cchName, nullptr, nullptr, data.Bytes(),
+                      &cbData) != ERROR_SUCCESS)
+        return std::wstring();
+    strName = name.Text();
+    return std::wstring(data.Text());
+}
+
+std::wstring CRegistryKey::EnumValueAnyLength(DWORD dwIndex, std::wstring& strName) {
+    if (!m_bOpen)
+        return std::wstring();
+    DWORD cchMaxName = 0;
+    DWORD cbMaxData = 0;
+    if (RegQueryInfoKeyW(m_hKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         &cchMaxName, &cbMaxData, nullptr, nullptr) != ERROR_SUCCESS ||
+        cbMaxData > kMaxTextBytes)
+        return std::wstring();
+    CHeapBlock name((static_cast<SIZE_T>(cchMaxName) + 1) * sizeof(WCHAR));
+    CHeapBlock data(TextBlockBytes(cbMaxData));
+    if (name.Bytes() == nullptr || data.Bytes() == nullptr)
+        return std::wstring();
+    DWORD cchName = cchMaxName + 1;
+    DWORD cbData = cbMaxData;
     if (RegEnumValueW(m_hKey, dwIndex, name.Text(), &cchName, nullptr, nullptr, data.Bytes(),
                       &cbData) != ERROR_SUCCESS)
         return std::wstring();

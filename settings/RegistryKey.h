@@ -23,6 +23,9 @@ public:
                              DWORD cbData);
     // The data of the value at the index as text; empty past the last value (name untouched).
     std::wstring EnumValue(DWORD dwIndex, std::wstring& strName);
+    // As EnumValue, for values of any name and data length (EnumValue fails beyond 255
+    // characters of name or 256 bytes of data).
+    std::wstring EnumValueAnyLength(DWORD dwIndex, std::wstring& strName);
     BOOL DeleteValue(const WCHAR* pszValueName);
 
     HKEY m_hKey;

@@ -137,7 +137,21 @@ TEST(ParamFile, AnUnreadableFileEndsTheParsingAndLeavesTheRecordIncomplete) {
     EXPECT_EQ(0, ParseText(info, printerOption + L" /FU " + Quoted(path)));
     EXPECT_EQ(L"", info.m_szModelID);
     CloseHandle(hLock);
-    EXPECT_TRUE(PathExists(path)) << "a file that cannot be opened cannot be deleted either";
+    EXPECT_TRUE(PathExists(path)) << "a file locked against every opener cannot be deleted";
+
+    // A file that another process is writing cannot be read here, but it can be deleted: the
+    // unreadable file is.
+    const std::wstring busy = FileName(WriteParamFile(L"/M \"busy\""));
+    ASSERT_FALSE(busy.empty());
+    CTestFile busyCleanup(TempFolder() + busy);
+    HANDLE hWriter = CreateFileW((TempFolder() + busy).c_str(), GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hWriter);
+    EXPECT_EQ(0, ParseText(info, printerOption + L" /FU " + Quoted(busy)));
+    EXPECT_EQ(L"", info.m_szModelID);
+    CloseHandle(hWriter);
+    EXPECT_FALSE(PathExists(TempFolder() + busy)) << "deleted after the failed read";
 
     EXPECT_EQ(1, ParseText(info, printerOption + L" /FU " + Quoted(path)));
     EXPECT_EQ(L"from file", info.m_szModelID);

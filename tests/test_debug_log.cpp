@@ -1,4 +1,5 @@
 // The debug log: its line prefix, its switch, its writers and where the process puts it.
+#include "app/CmdLineInfo.h"
 #include "common/DbgLog.h"
 #include "support/TestDebugLog.h"
 #include "support/TestFiles.h"
@@ -25,7 +26,8 @@ public:
     }
     CLocalLog(const CLocalLog&) = delete;
     CLocalLog& operator=(const CLocalLog&) = delete;
-    int Open() { return DbgLogOpen(m_path.c_str(), m_valueName.c_str()); }
+    int Open() { return OpenAt(m_path); }
+    int OpenAt(const std::wstring& path) { return DbgLogOpen(path.c_str(), m_valueName.c_str()); }
     bool SetRaw(DWORD type, const void* data, DWORD size) {
         return RegWriteRaw(HKEY_CURRENT_USER, CLogSwitch::kKey, m_valueName, type, data, size);
     }
@@ -75,9 +77,26 @@ TEST(DbgLog, TheSwitchIsANonzeroValueOfAtMostFourBytes) {
     EXPECT_EQ(1, log.Open()) << "any type, up to 4 bytes";
     ASSERT_TRUE(log.SetDword(5));
     EXPECT_EQ(1, log.Open());
-    EXPECT_EQ(0, DbgLogOpen(L"", L"N_SIC"));
-    EXPECT_EQ(0, DbgLog(L"x")) << "an empty path switches logging off";
-    EXPECT_EQ(0, DbgLogOpen(std::wstring(300, L'a').c_str(), L"N_SIC")) << "path too long";
+    EXPECT_EQ(1, DbgLogClose());
+}
+
+// With the test's own switch on, only the path can turn logging off.
+TEST(DbgLog, AnEmptyOrTooLongPathTurnsLoggingOff) {
+    CTestDir dir;
+    CLocalLog log(dir);
+    ASSERT_TRUE(log.SetDword(1));
+    const std::wstring fits = dir.File(std::wstring(259 - dir.Path().size(), L'f'));
+    const std::wstring tooLong = fits + L"g";
+    struct Case {
+        const char* what;
+        std::wstring path;
+        int expected;
+    } cases[] = {{"empty", L"", 0}, {"too long", tooLong, 0}, {"259 characters", fits, 1}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(1, log.Open());
+        EXPECT_EQ(c.expected, log.OpenAt(c.path)) << c.what;
+        EXPECT_EQ(c.expected, DbgLog(L"x")) << c.what;
+    }
     EXPECT_EQ(1, DbgLogClose());
 }
 
@@ -116,6 +135,26 @@ TEST(DbgLog, WritesTheThreePayloadFormsAsWholeLines) {
                     payload == "thread : " + std::string(40, 'b'))
             << lines[k];
     }
+}
+
+// The only lines the command-line record writes are "/HWND" and "/SPL", for those options.
+TEST(DbgLog, TheRecordLogsTheWindowNumberAndSpoolerOptions) {
+    CTestDir dir;
+    CLocalLog log(dir);
+    ASSERT_TRUE(log.SetDword(1));
+    ASSERT_EQ(1, log.Open());
+    CCmdLineInfo info;
+    info.SetOption(L"P", L"printer");
+    info.SetOption(L"hwnd", L"12");
+    info.SetOption(L"M", L"model");
+    info.SetOption(L"SPL", L"");
+    info.SetOption(L"R", L"");
+    std::vector<std::string> lines = ReadLogLines(log.Path(), GetCurrentProcessId());
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ("/HWND", LogPayload(lines[0]));
+    EXPECT_EQ("/SPL", LogPayload(lines[1]));
+    EXPECT_EQ(12, info.m_nHWND);
+    EXPECT_EQ(1, info.m_fSPL);
 }
 
 TEST(DbgLog, TheProcessFallsBackToTheDriveRootWhenTheTemporaryPathIsTooLong) {

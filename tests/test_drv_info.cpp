@@ -97,6 +97,9 @@ TEST_F(DriverDiscovery, TheDataFileEntryNamesTheSetupDataFilePerPlatform) {
          InDir(std::wstring(63, L'S').c_str())},
         {VER_PLATFORM_WIN32_WINDOWS, 4, "[" + Narrow(m_desc.name) + "]\r\n52=ONE.DAT\r\n",
          InDir(L"ONE.DAT")},
+        // The entry is always joined as a relative name, even with a drive or a backslash.
+        {VER_PLATFORM_WIN32_NT, 5, DataFileNaming(L"C:\\X\\S.DAT"), InDir(L"C:\\X\\S.DAT")},
+        {VER_PLATFORM_WIN32_NT, 5, DataFileNaming(L"\\S.DAT"), InDir(L"\\S.DAT")},
     };
     for (const Case& c : cases) {
         if (!c.dataFile.empty())
@@ -117,28 +120,19 @@ TEST(DriverRecordPaths, BareDataFilesJoinTheDriverFolder) {
     EXPECT_EQ(L"C:\\X\\Y", DriverDirOf(L"C:\\X\\Y\\DRV.DLL"));
     EXPECT_EQ(L"DRV.DLL", DriverDirOf(L"DRV.DLL"));
     EXPECT_EQ(L"", DriverDirOf(L""));
-    EXPECT_EQ(L"C:\\X\\D.INI", PrinterDataFileOf(L"D.INI", L"C:\\X"));
-    EXPECT_EQ(L"C:\\Z\\D.INI", PrinterDataFileOf(L"C:\\Z\\D.INI", L"C:\\X"));
-    EXPECT_EQ(L"D.INI", PrinterDataFileOf(L"D.INI", L""));
-    EXPECT_EQ(L"", PrinterDataFileOf(L"", L"C:\\X"));
     struct Case {
-        const wchar_t *driverPath, *dataFile, *expected;
+        const wchar_t *dataFile, *dir, *expected;
     } cases[] = {
-        {L"C:\\X\\DRV.DLL", L"D.INI", L"C:\\X\\D.INI"},
-        {L"C:\\X\\DRV.DLL", L"C:\\Z\\D.INI", L"C:\\Z\\D.INI"},
-        {L"", L"D.INI", L"D.INI"},
-        {L"C:\\X\\DRV.DLL", L"", L""},
+        {L"D.INI", L"C:\\X", L"C:\\X\\D.INI"},
+        {L"C:\\Z\\D.INI", L"C:\\X", L"C:\\Z\\D.INI"},
+        {L"D.INI", L"", L"D.INI"},
+        {L"", L"C:\\X", L""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, DriverDataFileOf({L"N", c.driverPath, c.dataFile})) << c.dataFile;
+        EXPECT_EQ(c.expected, DataFileIn(c.dataFile, c.dir)) << Narrow(c.dataFile);
 }
 
 TEST(PlatformTags, EachTagMatchesItsPlatforms) {
-#ifdef _WIN64
-    const int build64 = 1;
-#else
-    const int build64 = 0;
-#endif
     struct Platform {
         DWORD id, major, minor;
         const char* name;
@@ -148,18 +142,18 @@ TEST(PlatformTags, EachTagMatchesItsPlatforms) {
         const wchar_t* tag;
         int expected[6]; // per platform above
     } cases[] = {
-        {L"", {1, 1, 1, 1, 1, 1}},
-        {L"ALL", {1, 1, 1, 1, 1, 1}},
-        {L"all", {1, 1, 1, 1, 1, 1}},
-        {L"WIN9X", {1, 0, 0, 0, 0, 0}},
-        {L"WINNT", {0, 1, 1, 1, 1, 1}},
-        {L"WinNT40", {0, 1, 0, 0, 0, 0}},
-        {L"WIN2000", {0, 0, 1, 1, 1, 1}},
-        {L"win2klater", {0, 0, 0, 1, 1, 1}},
-        {L"BUILD64", {build64, build64, build64, build64, build64, build64}},
-        {L"build32", {!build64, !build64, !build64, !build64, !build64, !build64}},
-        {L"WIN95", {0, 0, 0, 0, 0, 0}},
-        {L" WINNT", {0, 0, 0, 0, 0, 0}},
+        {L"", {1, 1, 1, 1, 1, 1}},        {L"ALL", {1, 1, 1, 1, 1, 1}},
+        {L"all", {1, 1, 1, 1, 1, 1}},     {L"WIN9X", {1, 0, 0, 0, 0, 0}},
+        {L"WINNT", {0, 1, 1, 1, 1, 1}},   {L"WinNT40", {0, 1, 0, 0, 0, 0}},
+        {L"WIN2000", {0, 0, 1, 1, 1, 1}}, {L"win2klater", {0, 0, 0, 1, 1, 1}},
+// The tags name the bitness of the build, whatever the platform: the x86_64 build is BUILD64,
+// the i686 build BUILD32.
+#ifdef _WIN64
+        {L"BUILD64", {1, 1, 1, 1, 1, 1}}, {L"build32", {0, 0, 0, 0, 0, 0}},
+#else
+        {L"BUILD64", {0, 0, 0, 0, 0, 0}}, {L"build32", {1, 1, 1, 1, 1, 1}},
+#endif
+        {L"WIN95", {0, 0, 0, 0, 0, 0}},   {L" WINNT", {0, 0, 0, 0, 0, 0}},
     };
     for (int p = 0; p < 6; ++p) {
         CScopedOsVersion os(platforms[p].id, platforms[p].major, platforms[p].minor);

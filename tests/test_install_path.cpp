@@ -216,3 +216,20 @@ TEST_F(InstallPaths, ModelIdComesFromTheDriverKeyByPrinter) {
     EXPECT_EQ(1, GetModelIdFromDriver(Printer(), Driver(), szOut, 260));
     EXPECT_STREQ(L"", szOut);
 }
+
+// A printer name routes the lookup to that printer's driver, whatever driver name forms the key;
+// without a printer name the driver of that name answers.
+TEST_F(InstallPaths, ThePrinterDecidesWhichDriverAnswers) {
+    CDriverKeySetup other;
+    ASSERT_TRUE(other.Install());
+    ASSERT_TRUE(other.SetValues({{L"N_SRUN", L"FROM_OTHER.EXE"}}));
+    ASSERT_TRUE(m_drv.SetValuesUnder(other.DriverName(), {{L"N_SRUN", L"FROM_PRINTER.EXE"}}));
+    const WCHAR* otherDriver = other.DriverName().c_str();
+    WCHAR szOut[260];
+    EXPECT_EQ(1, ReadDriverSetting(szOut, 260, L"N_SRUN", otherDriver, kModel, Printer()));
+    EXPECT_STREQ(L"FROM_PRINTER.EXE", szOut) << "by printer";
+    EXPECT_EQ(1, ReadDriverSetting(szOut, 260, L"N_SRUN", otherDriver, kModel, L""));
+    EXPECT_STREQ(L"FROM_OTHER.EXE", szOut) << "by driver";
+    EXPECT_EQ(1, ReadDriverSetting(szOut, 260, L"N_SRUN", otherDriver, kModel, nullptr));
+    EXPECT_STREQ(L"FROM_OTHER.EXE", szOut) << "by driver";
+}

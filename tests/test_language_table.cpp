@@ -207,24 +207,30 @@ TEST_F(LanguageFile, ReadsOtherKeysOfTheChosenSection) {
 }
 
 // A data file named without a folder is read from the Windows folder by the profile calls; its
-// resource libraries are looked for in the current folder.
-TEST(LanguageFileWithoutFolder, LooksForLibrariesInTheCurrentFolder) {
+// resource libraries are looked for in the same folder, not in the current one.
+TEST(LanguageFileWithoutFolder, LooksForLibrariesWhereTheProfileCallsReadTheFile) {
     WCHAR szWindows[MAX_PATH];
     ASSERT_NE(0u, GetWindowsDirectoryW(szWindows, MAX_PATH));
-    std::wstring name = UniqueName(L"NVDATA") + L".INI";
-    CTestFile ini(std::wstring(szWindows) + L"\\" + name);
-    ASSERT_TRUE(WriteBytes(ini.Path(), "[Language]\r\nA=9,1\r\nB=11,1\r\n"
-                                       "[A]\r\nResDll=RES_EN.DLL\r\n[B]\r\nResDll=RES_JP.DLL\r\n"));
+    const std::wstring windows = std::wstring(szWindows) + L"\\";
+    const std::wstring name = UniqueName(L"NVDATA") + L".INI";
+    const std::wstring english = UniqueName(L"RES_EN") + L".DLL";
+    const std::wstring japanese = UniqueName(L"RES_JP") + L".DLL";
+    CTestFile ini(windows + name);
+    ASSERT_TRUE(
+        WriteBytes(ini.Path(), "[Language]\r\nA=9,1\r\nB=11,1\r\n[A]\r\nResDll=" + Narrow(english) +
+                                   "\r\n[B]\r\nResDll=" + Narrow(japanese) + "\r\n"));
+    CTestFile japaneseDll(windows + japanese);
+    ASSERT_TRUE(WriteBytes(japaneseDll.Path(), "MZ"));
     CTestDir dir;
-    ASSERT_TRUE(WriteBytes(dir.File(L"RES_EN.DLL"), "MZ"));
+    ASSERT_TRUE(WriteBytes(dir.File(english), "MZ"));
     WCHAR szOld[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, szOld);
     ASSERT_TRUE(SetCurrentDirectoryW(dir.Path().c_str()));
-    CScopedUserLangId japanese(0x411);
+    CScopedUserLangId user(0x411);
     WCHAR szOut[260];
     DWORD cb = sizeof(szOut);
     int result = SelectLanguageSection(szOut, &cb, name.c_str());
     SetCurrentDirectoryW(szOld);
-    EXPECT_EQ(10, result);
-    EXPECT_STREQ(L"A", szOut) << "RES_JP.DLL is not in the current folder";
+    EXPECT_EQ(static_cast<int>(japanese.size()), result);
+    EXPECT_STREQ(L"B", szOut) << "the Japanese library lies beside the data file";
 }

@@ -4,6 +4,7 @@
 // and never assumes the lists are empty.
 #include "settings/PrinterEntry.h"
 #include "settings/PrinterEntryPurge.h"
+#include "support/EntryRace.h"
 #include "support/TestDriverKey.h"
 #include "support/TestFiles.h"
 #include "support/TestNames.h"
@@ -43,25 +44,6 @@ std::wstring EntryPath(const std::wstring& list, long long number) {
 // entries made one after the other follow each other in enumeration order.
 std::wstring HighEntryPath(const std::wstring& list, int k) {
     return EntryPath(list, 9000000000000000LL + GetCurrentProcessId() * 100LL + k);
-}
-
-// Key paths of the list's entries whose "Name" is the name (exact).
-std::vector<std::wstring> EntriesNamed(const std::wstring& list, const std::wstring& name) {
-    std::vector<std::wstring> found;
-    HKEY hList = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, list.c_str(), 0, KEY_READ, &hList) != ERROR_SUCCESS)
-        return found;
-    for (DWORD i = 0;; ++i) {
-        WCHAR sub[260];
-        DWORD cch = 260;
-        if (RegEnumKeyExW(hList, i, sub, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        std::wstring value;
-        if (RegReadString(HKEY_CURRENT_USER, list + L"\\" + sub, L"Name", value) && value == name)
-            found.push_back(list + L"\\" + sub);
-    }
-    RegCloseKey(hList);
-    return found;
 }
 
 // Removes the keys at the end of the test.
@@ -234,18 +216,57 @@ TEST(PrinterEntry, WithoutAnyNameThePrinterListIsUsed) {
     int byPort = -1;
     WCHAR szPath[260] = L"";
     int result = GetPrinterEntryKey(L"", L"", L"", &byPort, szPath, 260);
-    cleanup.Add(szPath);
     EXPECT_EQ(0, byPort);
     EXPECT_EQ(kPrinterList, std::wstring(szPath).substr(0, kPrinterList.size()));
     if (result != 0) {
         // Created (no library for a nameless printer) with an empty name, unless a purge in
-        // another test program has already removed it as nameless.
+        // another process has already removed it as nameless.
         EXPECT_EQ(4, result);
-        std::wstring name = L"x";
-        if (RegReadString(HKEY_CURRENT_USER, szPath, L"Name", name)) {
-            EXPECT_EQ(L"", name);
-        }
     }
+    // Removed only while it is still the nameless entry: a purge may have taken it and another
+    // program the number since.
+    std::wstring name = L"x";
+    if (RegReadString(HKEY_CURRENT_USER, szPath, L"Name", name) && name.empty())
+        RegDeleteTreeAt(HKEY_CURRENT_USER, szPath);
+}
+
+// The first entry takes the lowest number that no subkey holds, counting from 0: a user's first
+// entry is P0000000000000000.
+TEST(PrinterEntry, NumbersStartAtZero) {
+    std::set<long long> taken;
+    HKEY hList = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kPortList.c_str(), 0, KEY_READ, &hList) == ERROR_SUCCESS) {
+        WCHAR sub[260];
+        DWORD cch = 260;
+        for (DWORD i = 0; RegEnumKeyExW(hList, i, sub, &cch, nullptr, nullptr, nullptr, nullptr) ==
+                          ERROR_SUCCESS;
+             ++i, cch = 260)
+            taken.insert(EntryNumber(kPortList + L"\\" + sub));
+        RegCloseKey(hList);
+    }
+    long long lowest = 0;
+    while (taken.count(lowest) != 0)
+        ++lowest;
+    EntryCleanup cleanup;
+    WCHAR szPath[260];
+    ASSERT_EQ(0, CreatePrinterEntry(UniqueName(L"FIRSTPORT").c_str(), 1, szPath, 260));
+    cleanup.Add(szPath);
+    EXPECT_EQ(EntryPath(kPortList, lowest), szPath);
+}
+
+// Adding an entry purges first: a stale entry is gone once a new printer's entry exists.
+TEST(PrinterEntry, AddingAnEntryPurgesStaleOnesFirst) {
+    EntryCleanup cleanup;
+    const std::wstring stale = HighEntryPath(kPrinterList, 41);
+    cleanup.Add(stale);
+    ASSERT_TRUE(RegWriteString(HKEY_CURRENT_USER, stale, L"Name", UniqueName(L"Never Installed")));
+    const std::wstring port = UniqueName(L"ADDPORT");
+    WCHAR szPath[260] = L"";
+    int byPort = -1;
+    GetPrinterEntryKey(L"", port.c_str(), L"MODEL", &byPort, szPath, 260);
+    cleanup.Add(szPath);
+    ASSERT_STRNE(L"", szPath);
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, stale));
 }
 
 // Entries adjacent in enumeration order in each list: stale ones next to each other go in one
@@ -383,6 +404,18 @@ TEST(PrinterEntryConcurrency, ProcessesCreatingAtOnceGetNumbersOfTheirOwn) {
         for (int j = 1; j <= kPerProcess; ++j)
             expectOnce(kPortList, portBase + std::to_wstring(i) + L"-" + std::to_wstring(j));
     EXPECT_EQ(printers.size() + kPortProcesses * kPerProcess, paths.size());
+}
+
+// Eight processes at log-on: the entries the user changed are found, not duplicated, while
+// other processes purge stale entries below them and create entries of their own. The stress
+// program bench/stress_printer_entries runs the same round a hundred times.
+TEST(PrinterEntryConcurrency, EightProcessesAtLogOnKeepOneEntryPerPrinter) {
+    CEntryRace race;
+    ASSERT_TRUE(race.Install());
+    for (int round = 1; round <= 3; ++round) {
+        std::string why;
+        EXPECT_TRUE(race.RunRound(&why)) << "round " << round << ": " << why;
+    }
 }
 
 namespace {

@@ -81,6 +81,33 @@ TEST_F(RegistryKey, QueryStringHonoursTheSizeLimitAndMissingTerminators) {
     EXPECT_EQ(L"def", key.QueryString(L"Short", L"def", 0)) << "closed key";
 }
 
+// An odd byte count: the last byte is half a character, which the block must hold whole along
+// with a terminator. Heap blocks of the size the read needs are left dirty first, as a busy heap
+// leaves them.
+TEST_F(RegistryKey, QueryStringOfAnOddByteCountEndsWithinItsBlock) {
+    std::string odd;
+    for (int i = 0; i < 50; ++i)
+        odd += std::string("a\0", 2);
+    odd += "c"; // 101 bytes: 50 characters and the low byte of a 51st
+    const std::wstring expected = std::wstring(50, L'a') + L"c";
+    ASSERT_TRUE(RegWriteRaw(HKEY_CURRENT_USER, m_key.Path(), L"Odd", REG_BINARY, odd.data(),
+                            static_cast<DWORD>(odd.size())));
+    CRegistryKey key(HKEY_CURRENT_USER, Path(), FALSE, 0);
+    ASSERT_EQ(1, key.m_bOpen);
+    for (DWORD size : {0u, 101u, 103u}) {
+        for (int i = 0; i < 16; ++i) {
+            void* p = HeapAlloc(GetProcessHeap(), 0, 104);
+            ASSERT_NE(nullptr, p);
+            FillMemory(p, 104, 0xEE);
+            HeapFree(GetProcessHeap(), 0, p);
+        }
+        EXPECT_EQ(expected, key.QueryString(L"Odd", L"def", size)) << "size " << size;
+    }
+    EXPECT_EQ(L"def", key.QueryString(L"Odd", L"def", 100)) << "larger than the size given";
+    EXPECT_EQ(expected, key.QueryString(L"Odd", L"def", 0xFFFFFFFFu))
+        << "a size near 4 GB accepts the value and allocates only what it holds";
+}
+
 TEST_F(RegistryKey, EnumValueWalksValuesAndStopsAtTheEnd) {
     ASSERT_TRUE(RegWriteString(HKEY_CURRENT_USER, m_key.Path(), L"First", L"one"));
     ASSERT_TRUE(RegWriteString(HKEY_CURRENT_USER, m_key.Path(), L"Second", L"two"));

@@ -291,6 +291,26 @@ TEST_F(RegistryRedirection, WithoutANamedLibraryTheDefaultOneInTheDriverFolderIs
     }
 }
 
+// A data-file path that does not fit its buffer must not fall back to the default library of a
+// folder that did fit: the library the data file names would never be read.
+TEST_F(RegistryRedirection, ADataFilePathThatDoesNotFitFailsTheActivation) {
+    CTestDir dir;
+    const std::wstring folder = dir.Path() + std::wstring(200 - dir.Path().size(), L'F');
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring fallback = folder + L"\\N_DAUDF1.DLL";
+    ASSERT_LT(fallback.size(), 260u);
+    ASSERT_TRUE(CopyFileW(RegHelperPath().c_str(), fallback.c_str(), FALSE));
+    const std::wstring dataFile = folder + L"\\" + std::wstring(70, L'D') + L".INI";
+    ASSERT_GE(dataFile.size(), 260u);
+
+    CHelperLocator locator(REDIRECT_BY_DATAFILE, dataFile.c_str());
+    EXPECT_EQ(nullptr, locator.GetLibraryPath());
+    EXPECT_EQ(-1, StartRegistryRedirection(REDIRECT_BY_DATAFILE, dataFile.c_str()));
+    EXPECT_FALSE(IsLoaded(fallback));
+    DeleteFileW(fallback.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
 TEST_F(RegistryRedirection, NamesWithoutAFolderGiveTheLibraryNameAlone) {
     CHelperLocator noPrinter(REDIRECT_BY_PRINTER, L"No Such Printer 4711");
     EXPECT_EQ(nullptr, noPrinter.GetDriverDir());

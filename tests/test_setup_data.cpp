@@ -5,7 +5,9 @@
 #include "driverdata/SetupData.h"
 #include "driverdata/SetupDataFile.h"
 #include "driverdata/TraceText.h"
+#include "support/SetupDataModel.h"
 #include "support/TestFiles.h"
+#include "support/TestText.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -95,6 +97,39 @@ TEST_F(SetupDataFromFile, WithoutATraceWindowNothingIsWritten) {
     EXPECT_EQ(L"x", m_data.FindValue(L"a", L"v"));
 }
 
+// Rules that compare exactly or search anywhere, each shown by the answer of one lookup.
+TEST_F(SetupDataFromFile, ReplacementClassificationAndPrefixRules) {
+    struct Case {
+        const char* what;
+        const char* lines;
+        const wchar_t* key;
+        std::wstring expected;
+    } cases[] = {
+        {"a replacement needs the value name in the same letter case",
+         "REGENTER=P1,\"V\",\"a\"\nREGENTER=P1,\"v\",\"b\"\n", L"A", L"a"},
+        {"and the path id in the same letter case",
+         "REGENTER=P1,\"V\",\"a\"\nREGENTER=p1,\"V\",\"b\"\n", L"A", L"a"},
+        {"the same names replace the last entry",
+         "REGENTER=P1,\"V\",\"a\"\nREGENTER=P1,\"V\",\"b\"\n", L"A", L"b"},
+        {"a lower-case macro with more text is a string, taken literally",
+         "REGENTER=P1,V,driverdir+\\x.dll\n", L"A", L"driverdir+\\x.dll"},
+        {"a lower-case macro alone expands", "REGENTER=P1,V,driverdir\n", L"A", kDriverDir},
+        {"a macro inside other text makes a string", "REGENTER=P1,V,mysystemdirs\n", L"A",
+         L"mysystemdirs"},
+        {"digits are a number, which a lookup does not give", "REGENTER=P1,V,12\n", L"A", L""},
+        {"the machine prefix may stand anywhere in the key path",
+         "REGPATH=P2,\"Key\\HKEY_LOCAL_MACHINE\\Software\\B\"\nREGENTER=P2,V,\"b\"\n",
+         L"Software\\B", L"b"},
+        {"but only in exactly that letter case",
+         "REGPATH=P2,hkey_local_machine\\Software\\B\nREGENTER=P2,V,\"b\"\nREGENTER=P1,V,\"a\"\n",
+         L"Software\\B", L""},
+    };
+    for (const Case& c : cases) {
+        Read(std::string("[Install]\nREGPATH=P1,HKEY_LOCAL_MACHINE\\A\n") + c.lines);
+        EXPECT_EQ(c.expected, m_data.FindValue(c.key, L"V")) << c.what;
+    }
+}
+
 TEST_F(SetupDataFromFile, NumbersReadAsSigned32BitValues) {
     struct Case {
         const char* data;
@@ -126,6 +161,28 @@ TEST_F(SetupDataFromFile, NumbersReadAsSigned32BitValues) {
         EXPECT_EQ(c.expected, entry->m_dwValue) << c.data;
         EXPECT_EQ(L"", m_data.FindValue(L"A", L"V")) << c.data;
     }
+}
+
+// Random files of lines with known meaning: every lookup answers what an independent model of
+// the rules says (the campaign in bench/ runs the same with many more files).
+TEST_F(SetupDataFromFile, RandomFilesAnswerAsTheModelSays) {
+    std::mt19937 rng(20261215);
+    CScopedOsVersion xp(VER_PLATFORM_WIN32_NT, 5, 1);
+    int answered = 0;
+    for (int round = 0; round < 300; ++round) {
+        CSetupDataCase file(rng, kDriverDir);
+        Read(file.Text());
+        for (int q = 0; q < 20; ++q) {
+            std::wstring key, name;
+            file.RandomQuestion(rng, key, name);
+            std::wstring expected = file.Expected(key, name);
+            answered += !expected.empty();
+            ASSERT_EQ(expected, m_data.FindValue(key, name))
+                << "round " << round << ", " << Narrow(key) << " " << Narrow(name) << " in\n"
+                << file.Text();
+        }
+    }
+    EXPECT_GT(answered, 300) << "the files must also give answers";
 }
 
 // Random files from valid lines, near-valid lines and byte noise: the reader must always end,

@@ -23,9 +23,9 @@ TEST(SafeAppend, KeepsEarlierTextWhenTheAppendDoesNotFit) {
 
 TEST(SafeFormat, FailsRatherThanTruncates) {
     WCHAR buf[8];
-    EXPECT_TRUE(SafeFormat(buf, 8, L"%s\\%s", L"ab", L"cd"));
+    EXPECT_TRUE(SafeFormat(buf, 8, L"%ls\\%ls", L"ab", L"cd"));
     EXPECT_STREQ(L"ab\\cd", buf);
-    EXPECT_FALSE(SafeFormat(buf, 8, L"%s%s", L"abcd", L"efgh"));
+    EXPECT_FALSE(SafeFormat(buf, 8, L"%ls%ls", L"abcd", L"efgh"));
     EXPECT_STREQ(L"", buf);
 }
 

@@ -3,7 +3,9 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cwchar>
+#include <vector>
 #include <string>
 
 namespace {
@@ -12,6 +14,21 @@ std::wstring Upper(std::wstring s) {
     for (WCHAR& ch : s)
         ch = static_cast<WCHAR>(towupper(ch));
     return s;
+}
+
+// The parameter files (N_S*.TMP) in the temporary folder.
+std::vector<std::wstring> ParamFiles() {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW fd;
+    HANDLE hFind = FindFirstFileW((TempFolder() + L"N_S*.TMP").c_str(), &fd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(fd.cFileName);
+    while (FindNextFileW(hFind, &fd));
+    FindClose(hFind);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace
@@ -40,13 +57,14 @@ TEST(TempFile, WriteCreatesANewUniqueFileInTheTemporaryFolder) {
 }
 
 TEST(TempFile, WriteRefusesNothingToWrite) {
+    const std::vector<std::wstring> before = ParamFiles();
     CTempFile file;
     DWORD written = 7;
     EXPECT_FALSE(file.Write("x", 0, &written));
-    EXPECT_EQ(nullptr, file.m_pszPath) << "no file was created";
     EXPECT_FALSE(file.Write(nullptr, 4, &written));
     EXPECT_FALSE(file.Write("abcd", 4, nullptr));
     EXPECT_EQ(nullptr, file.m_pszPath);
+    EXPECT_EQ(before, ParamFiles()) << "no file was created";
 }
 
 TEST(TempFile, ReadAllAddsTwoZeroBytesAndOwnsTheData) {
@@ -76,6 +94,22 @@ TEST(TempFile, ReadAllAddsTwoZeroBytesAndOwnsTheData) {
     ASSERT_EQ(1, file.ReadAll(dir.File(L"read.tmp").c_str(), nullptr, nullptr))
         << "the outputs are optional";
     EXPECT_EQ(6u, file.m_cbData);
+}
+
+// Reading the file the object itself names: the path is copied before the object lets go of it.
+TEST(TempFile, ReadAllOfItsOwnPathReadsThatFile) {
+    CTempFile file;
+    const char text[] = "/P \"own\"";
+    DWORD written = 0;
+    ASSERT_TRUE(file.Write(reinterpret_cast<const BYTE*>(text), sizeof(text) - 1, &written));
+    const std::wstring path = file.m_pszPath.get();
+    const BYTE* data = nullptr;
+    DWORD size = 0;
+    ASSERT_EQ(1, file.ReadAll(file.m_pszPath.get(), &data, &size));
+    EXPECT_EQ(path, file.m_pszPath.get());
+    EXPECT_EQ(std::string(text), std::string(reinterpret_cast<const char*>(data)));
+    EXPECT_EQ(sizeof(text) + 1, size);
+    EXPECT_TRUE(file.Delete());
 }
 
 TEST(TempFile, ReadAllFailsWithoutTouchingTheFile) {

@@ -88,6 +88,20 @@ TEST(DeleteStartupReg, DeletesTheValueByNameOrByItsParameterFile) {
     EXPECT_TRUE(other.Exists()) << "nothing named: nothing deleted";
 }
 
+// Auto-start values with a full temporary path are longer than 128 characters; the walk reads
+// past them to the value that names the parameter file.
+TEST(DeleteStartupReg, WalksPastValuesOfAnyLength) {
+    const std::wstring longFile =
+        L"C:\\users\\someone\\AppData\\Local\\Temp\\" + std::wstring(150, L'x') + L"\\N_S1.TMP";
+    CRunValue longValue(L"!" + UniqueName(L"Long"), AutoStartCommand(longFile));
+    const std::wstring file = L"C:\\T\\" + UniqueName(L"N_S") + L".TMP";
+    CRunValue target(L"~" + UniqueName(L"Prn"), AutoStartCommand(file));
+    CTrayIconApp app;
+    app.DeleteStartupReg(L"", file.c_str());
+    EXPECT_FALSE(target.Exists());
+    EXPECT_TRUE(longValue.Exists());
+}
+
 TEST(DelOldIconRegFile, DeletesTheFileTheValueNamesAndKeepsTheValue) {
     CTestDir dir;
     CTestRegKey key(HKEY_CURRENT_USER, L"Software\\NIVRO\\TrayTest\\" + UniqueName(L"Run"));
@@ -126,7 +140,9 @@ TEST(DelOldIconRegFile, DeletesTheFileTheValueNamesAndKeepsTheValue) {
 
 TEST(WaitBeforeStart, PausesLongerForRunningInstancesAndMachineWideAutoStart) {
     CCmdLineInfo plain;
-    EXPECT_GE(TimedWait(plain), 50u) << "tick counts are coarse; the pause is 100 ms";
+    ULONGLONG plainWait = TimedWait(plain);
+    EXPECT_GE(plainWait, 50u) << "tick counts are coarse; the pause is 100 ms";
+    EXPECT_LT(plainWait, 1000u) << "and no more while no other instance runs";
 
     CInstanceWindow window;
     ASSERT_NE(nullptr, window.m_hWnd);

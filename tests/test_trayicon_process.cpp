@@ -153,6 +153,37 @@ TEST_F(TrayIconProcess, IdentifiesARealPrinterAndEndsWithExitCodeZero) {
         << "no driver, so no registry helper: start-up ends at once";
 }
 
+// Milliseconds of a log line's time stamp ("%5u:%02u.%03u" after the process id).
+long LineTimeMs(const std::string& line) {
+    unsigned minutes = 0, seconds = 0, ms = 0;
+    size_t semicolon = line.find(';');
+    if (semicolon == std::string::npos ||
+        sscanf(line.c_str() + semicolon + 1, "%u:%u.%u", &minutes, &seconds, &ms) != 3)
+        return -1;
+    return static_cast<long>((minutes * 60 + seconds) * 1000 + ms);
+}
+
+// The pause sits after the record is logged and before the printer is identified: started by
+// the machine-wide auto-start, 2000 ms pass between the last record line and the end.
+TEST_F(TrayIconProcess, PausesAfterLoggingTheRecord) {
+    TestPrinterSetup setup;
+    ASSERT_TRUE(setup.Install("[Install]\r\n", "", L"USB007"));
+    CLogSwitch logSwitch(1);
+    const std::wstring missing = UniqueName(L"No Such Printer");
+    const std::wstring cmdLine =
+        L"/P " + Quoted(missing) + L" /M \"MID\" /EF HKLM /D " + Quoted(setup.driver.Name());
+    ChildResult result = Run(cmdLine);
+    std::vector<std::string> lines = ReadLogLines(LogPath(), result.pid);
+    ASSERT_EQ(StartUpLines(cmdLine, nullptr).size() + 7, lines.size());
+    const size_t lastRecord = lines.size() - 2;
+    EXPECT_EQ("cmdInfo.m_fIconInstall : 0", LogPayload(lines[lastRecord]));
+    const long before = LineTimeMs(lines[lastRecord]) - LineTimeMs(lines[2]);
+    const long pause = LineTimeMs(lines.back()) - LineTimeMs(lines[lastRecord]);
+    EXPECT_LT(before, 1500) << "no pause before the record";
+    EXPECT_GE(pause, 1900) << "the pause follows the record";
+    EXPECT_LT(pause, 3500);
+}
+
 TEST_F(TrayIconProcess, ReadsAParameterFileFromTheTemporaryFolderAndDeletesIt) {
     CLogSwitch logSwitch(1);
     TestPrinterSetup setup;

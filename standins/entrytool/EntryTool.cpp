@@ -1,9 +1,12 @@
 // Test helper: works on the monitored-printer registry from a process of its own, so that tests
 // can run several at the same moment. Waits until the named event is set, then
 //   EntryTool.exe <event> create <byPort> <count> <name>   creates entries <name>-1 ..
-//   <name>-<count> EntryTool.exe <event> purge <count>                    purges the lists <count>
-//   times
-// The exit code is 0 when every call gave 0, else the first other result.
+//                                                          <name>-<count>
+//   EntryTool.exe <event> purge <count>                    purges the lists <count> times
+//   EntryTool.exe <event> get <printer> <port>             finds or adds the entry, as a tray
+//                                                          process does at start-up
+// The exit code is 0 when every call gave 0 (for get: when an entry path came back), else the
+// first other result.
 #include "settings/PrinterEntry.h"
 #include "settings/PrinterEntryPurge.h"
 
@@ -37,6 +40,13 @@ int Purge(int count) {
     return firstFailure;
 }
 
+int GetEntry(const WCHAR* pszPrinter, const WCHAR* pszPort) {
+    WCHAR szPath[260] = L"";
+    int byPort = 0;
+    GetPrinterEntryKey(pszPrinter, pszPort, L"RACE", &byPort, szPath, 260);
+    return szPath[0] != L'\0' ? 0 : 1;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -51,6 +61,8 @@ int wmain(int argc, wchar_t** argv) {
         return 97;
     if (wcscmp(argv[2], L"purge") == 0)
         return Purge(_wtoi(argv[3]));
+    if (wcscmp(argv[2], L"get") == 0 && argc == 5)
+        return GetEntry(argv[3], argv[4]);
     if (wcscmp(argv[2], L"create") == 0 && argc == 6)
         return CreateEntries(_wtoi(argv[3]), _wtoi(argv[4]), argv[5]);
     return 99;

@@ -27,9 +27,20 @@ bool CDriverKeySetup::Install(const std::wstring& port) {
 }
 
 bool CDriverKeySetup::SetValues(const SetupValues& driverKey, const SetupValues& profileTable) {
+    return WriteSetupData(DriverName(), driverKey, profileTable);
+}
+
+bool CDriverKeySetup::SetValuesUnder(const std::wstring& keyDriverName,
+                                     const SetupValues& driverKey) {
+    return WriteSetupData(keyDriverName, driverKey, {});
+}
+
+bool CDriverKeySetup::WriteSetupData(const std::wstring& keyDriverName,
+                                     const SetupValues& driverKey,
+                                     const SetupValues& profileTable) {
     std::string text = "[Install]\r\n"
                        "REGPATH=P1,\"HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Driver\\" +
-                       Narrow(DriverName()) +
+                       Narrow(keyDriverName) +
                        "\"\r\n"
                        "REGPATH=P2,\"HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Profile\"\r\n" +
                        EnterLines("P1", driverKey) + EnterLines("P2", profileTable);

@@ -16,6 +16,9 @@ public:
     bool Install(const std::wstring& port = L"USB001");
     // Rewrites the setup data file with these values.
     bool SetValues(const SetupValues& driverKey, const SetupValues& profileTable = {});
+    // As SetValues, for the driver key of another driver's name (the lookup by printer asks
+    // this driver's file whatever name it is given).
+    bool SetValuesUnder(const std::wstring& keyDriverName, const SetupValues& driverKey);
 
     const std::wstring& DriverName() const { return m_setup.driver.Name(); }
     const std::wstring& PrinterName() const { return m_setup.printer.Name(); }
@@ -23,5 +26,7 @@ public:
     TestPrinterSetup m_setup;
 
 private:
+    bool WriteSetupData(const std::wstring& keyDriverName, const SetupValues& driverKey,
+                        const SetupValues& profileTable);
     std::wstring m_setupDataName;
 };
