@@ -82,7 +82,9 @@ CTestDir::CTestDir() {
     CreateDirectoryW(m_path.c_str(), nullptr);
 }
 
-CTestDir::~CTestDir() { RemoveTree(m_path); }
+CTestDir::~CTestDir() {
+    RemoveTree(m_path);
+}
 
 CTestFile::~CTestFile() {
     if (!m_path.empty())
