@@ -82,9 +82,7 @@ CTestDir::CTestDir() {
     CreateDirectoryW(m_path.c_str(), nullptr);
 }
 
-CTestDir::~CTestDir() {
-    RemoveTree(m_path);
-}
+CTestDir::~CTestDir() { RemoveTree(m_path); }
 
 CTestFile::~CTestFile() {
     if (!m_path.empty())

@@ -5,6 +5,5 @@
 // Returns prefix followed by the process id and a per-process counter, e.g. "Drv-1A4-3".
 std::wstring UniqueName(const std::wstring& prefix);
 
-// Folder of the running program (build/bin when run from the build tree), with a trailing
-// backslash.
+// Folder of the running program (build/bin when run from the build tree), with a trailing backslash.
 std::wstring ModuleDir();

@@ -80,9 +80,7 @@ CTestRegKey::CTestRegKey(HKEY root, std::wstring path) : m_root(root), m_path(st
         RegCloseKey(key);
 }
 
-CTestRegKey::~CTestRegKey() {
-    RegDeleteTreeAt(m_root, m_path);
-}
+CTestRegKey::~CTestRegKey() { RegDeleteTreeAt(m_root, m_path); }
 
 CScopedRegDword::CScopedRegDword(HKEY root, std::wstring path, std::wstring name, DWORD value)
     : m_root(root), m_path(std::move(path)), m_name(std::move(name)), m_oldValue(0) {
