@@ -1,6 +1,6 @@
 #include "app/CmdLineInfo.h"
 
-#include "app/DbgLog.h"
+#include "common/DbgLog.h"
 #include "common/StrUtil.h"
 #include "app/TempFile.h"
 #include "settings/InstallPath.h"

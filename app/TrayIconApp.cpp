@@ -1,7 +1,7 @@
 #include "app/TrayIconApp.h"
 
 #include "app/CmdLineInfo.h"
-#include "app/DbgLog.h"
+#include "common/DbgLog.h"
 #include "settings/RegistryKey.h"
 #include "settings/RegistryRedirection.h"
 

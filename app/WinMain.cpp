@@ -1,5 +1,5 @@
 // Process entry: the debug log around the application's start-up, message loop and exit.
-#include "app/DbgLog.h"
+#include "common/DbgLog.h"
 #include "common/StrUtil.h"
 #include "app/TrayIconApp.h"
 

@@ -1,5 +1,5 @@
 // The debug log: its line prefix, its switch, its writers and where the process puts it.
-#include "app/DbgLog.h"
+#include "common/DbgLog.h"
 #include "support/TestDebugLog.h"
 #include "support/TestFiles.h"
 #include "support/TestNames.h"

@@ -1,4 +1,4 @@
-#include "app/DbgLog.h"
+#include "common/DbgLog.h"
 
 #include "common/StrUtil.h"
 
