@@ -5,6 +5,7 @@
 //   1,000 icon refreshes and 200 ticks of each timer.
 // Needs the display and the spooler: run it alone, like the tests that take the spooler lock.
 #include "frame/MainFrame.h"
+#include "support/TestClock.h"
 #include "support/TestFiles.h"
 #include "support/TestProcess.h"
 #include "support/TestProduct.h"
@@ -22,17 +23,6 @@ namespace {
 
 // The pause every start makes when no other tray window exists.
 const double kPauseMs = 100.0;
-
-double NowMs() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 struct Counts {
     DWORD handles = 0, gdi = 0, user = 0;

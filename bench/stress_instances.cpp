@@ -3,7 +3,7 @@
 // the tray windows left running and the printer's records in the instance map. Prints how many
 // of the rounds (100 unless given) left exactly one window and one record.
 // Needs the display and the spooler: run it alone, like the tests that take the spooler lock.
-#include "instance/InstanceMap.h"
+#include "support/TestInstanceMap.h"
 #include "support/TestFiles.h"
 #include "support/TestProcess.h"
 #include "support/TestProduct.h"
@@ -12,38 +12,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
 const int kInstances = 8;
 
-// Records of the block whose key is the name (the block of the default name).
-int CountRecords(const std::wstring& key) {
-    HANDLE hMap = OpenFileMappingW(FILE_MAP_READ, FALSE, L"OrvV5MapFile_Ink");
-    if (hMap == nullptr)
-        return 0;
-    const BYTE* block =
-        static_cast<const BYTE*>(MapViewOfFile(hMap, FILE_MAP_READ, 0, 0, MAP_BLOCK_BYTES));
-    int count = 0;
-    for (DWORD r = 0; block != nullptr && r < MAP_RECORD_COUNT; ++r) {
-        WCHAR name[MAP_KEY_CHARS];
-        memcpy(name, block + r * MAP_RECORD_BYTES, sizeof(name));
-        name[MAP_KEY_CHARS - 1] = L'\0';
-        if (name[0] == MAP_END_MARKER)
-            break;
-        count += lstrcmpiW(name, key.c_str()) == 0;
-    }
-    if (block != nullptr)
-        UnmapViewOfFile(block);
-    CloseHandle(hMap);
-    return count;
-}
-
 struct Round {
-    int windows = 0, records = 0, started = 0;
+    int started = 0, windows = 0, records = 0;
 };
 
 class CStress {
@@ -52,45 +29,37 @@ public:
 
     Round RunRound() {
         Round round;
-        std::vector<PROCESS_INFORMATION> processes;
-        std::wstring cmdLine = Quoted(TrayIconPath()) + L" /P " + Quoted(m_product.PrinterName());
-        for (int i = 0; i < kInstances; ++i) {
-            STARTUPINFOW si = {};
-            si.cb = sizeof(si);
-            PROCESS_INFORMATION pi = {};
-            std::wstring line = cmdLine;
-            if (CreateProcessW(TrayIconPath().c_str(), &line[0], nullptr, nullptr, FALSE,
-                               CREATE_SUSPENDED, nullptr, m_temp.Path().c_str(), &si, &pi))
-                processes.push_back(pi);
+        CMapReader map;
+        ChildOptions options = WithTempFolder(m_temp.Path());
+        options.suspended = true;
+        std::unique_ptr<CTestProcess> processes[kInstances];
+        const std::wstring args = L"/P " + Quoted(m_product.PrinterName());
+        for (auto& process : processes) {
+            process.reset(new CTestProcess);
+            round.started += process->Start(TrayIconPath(), args, options);
         }
-        for (const PROCESS_INFORMATION& pi : processes)
-            ResumeThread(pi.hThread);
-        round.started = static_cast<int>(processes.size());
+        for (auto& process : processes)
+            process->Resume();
         // Every instance has decided once at most one is left running; the later ones wait
         // up to 1.6 s before they start when they see a tray window.
         DWORD start = GetTickCount();
         while (GetTickCount() - start < 15000) {
             int alive = 0;
-            for (const PROCESS_INFORMATION& pi : processes)
-                alive += WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT;
+            for (auto& process : processes)
+                alive += process->Wait(0) == STILL_ACTIVE;
             if (alive <= 1)
                 break;
             Sleep(50);
         }
         Sleep(500);
-        for (const PROCESS_INFORMATION& pi : processes)
-            round.windows += static_cast<int>(TrayWindows(pi.dwProcessId).size());
-        round.records = CountRecords(m_product.PrinterName());
-        for (const PROCESS_INFORMATION& pi : processes) {
-            for (HWND hWnd : TrayWindows(pi.dwProcessId))
+        for (auto& process : processes)
+            round.windows += static_cast<int>(TrayWindows(process->Pid()).size());
+        round.records = map.Find(m_product.PrinterName());
+        for (auto& process : processes)
+            for (HWND hWnd : TrayWindows(process->Pid()))
                 PostMessageW(hWnd, WM_CLOSE, 0, 0);
-        }
-        for (const PROCESS_INFORMATION& pi : processes) {
-            if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0)
-                TerminateProcess(pi.hProcess, 1);
-            CloseHandle(pi.hThread);
-            CloseHandle(pi.hProcess);
-        }
+        for (auto& process : processes)
+            process->Wait(10000);
         return round;
     }
 

@@ -85,6 +85,11 @@ protected:
                    ? path
                    : std::wstring();
     }
+    // An instance running with an auto-start value that names the parameter file.
+    HWND StartWithAutoStartValue(CTestProcess& process, const std::wstring& paramFile) {
+        return m_product.AddRunValue(paramFile) ? StartShowing(process, kResIconColours[0])
+                                                : nullptr;
+    }
     std::wstring StatusParams(bool preferences) const {
         const std::wstring& p = m_product.PrinterName();
         const std::wstring& o = m_product.Port();
@@ -280,9 +285,8 @@ TEST_F(RunningTray, ADeletedPrinterTakesItsAutoStartAndSettingsWithIt) {
     CLogSwitch logSwitch(1);
     Install();
     const std::wstring paramFile = WriteParamFile();
-    ASSERT_TRUE(m_product.AddRunValue(paramFile));
     CTestProcess process;
-    HWND hWnd = StartShowing(process, kResIconColours[0]);
+    HWND hWnd = StartWithAutoStartValue(process, paramFile);
     ASSERT_NE(nullptr, hWnd);
     ASSERT_FALSE(m_product.FindSettingsEntry().empty());
     const DWORD deleted = GetTickCount();
@@ -297,21 +301,24 @@ TEST_F(RunningTray, ADeletedPrinterTakesItsAutoStartAndSettingsWithIt) {
 
     // The first mask check after the deletion, at most one interval later, closed the window.
     DWORD check = 0;
-    for (const std::string& line : ReadLogLines(LogPathIn(m_temp.Path()), process.Pid()))
+    std::string after; // the log from that check on, shown when the close is late
+    for (const std::string& line : ReadLogLines(LogPathIn(m_temp.Path()), process.Pid())) {
         if (check == 0 && LogPayload(line) == "CMainFrame::OnTimer : Mask check" &&
             static_cast<LONG>(LogTick(line) - deleted) >= 0)
             check = LogTick(line);
+        if (check != 0)
+            after += line + "\n";
+    }
     ASSERT_NE(0u, check);
     EXPECT_LE(check - deleted, MASK_CHECK_MS + 500) << "the mask check runs every 3 s";
-    EXPECT_LE(gone - check, 1500u) << "the window closes at that check";
+    EXPECT_LE(gone - check, 1500u) << "the window closes at that check:\n" << after;
 }
 
 TEST_F(RunningTray, OrvSettingOneClosesTheInstanceAndKeepsItsSettings) {
     Install();
     const std::wstring paramFile = WriteParamFile();
-    ASSERT_TRUE(m_product.AddRunValue(paramFile));
     CTestProcess process;
-    HWND hWnd = StartShowing(process, kResIconColours[0]);
+    HWND hWnd = StartWithAutoStartValue(process, paramFile);
     ASSERT_NE(nullptr, hWnd);
     ASSERT_TRUE(m_product.m_setup.printer.SetDataDword(L"ORVSetting", 1));
     EXPECT_TRUE(WaitForNoTrayWindow(process.Pid(), 6000)) << "closed at the next mask check";
