@@ -2,10 +2,13 @@
 
 #include "app/CmdLineInfo.h"
 #include "common/DbgLog.h"
+#include "frame/AutoStartFile.h"
+#include "frame/MainFrame.h"
 #include "settings/RegistryKey.h"
 #include "settings/RegistryRedirection.h"
 
 #include <commctrl.h>
+#include <new>
 #include <string>
 
 CMainFrame* g_pMainFrame = nullptr;
@@ -31,24 +34,21 @@ bool IdentifyPrinter(CCmdLineInfo& cmdInfo) {
     return !cmdInfo.m_szPortName.empty();
 }
 
-// The quoted path that follows "/F" (so also "/FU") in an auto-start command line.
-bool ParamFileOfCommand(const std::wstring& strCommand, std::wstring& strPath) {
-    size_t nOption = strCommand.find(L"/F");
-    if (nOption == std::wstring::npos)
+// The printer's names and the two flags the frame needs; every name must fit.
+bool CopyIntoFrame(const CCmdLineInfo& cmdInfo, CMainFrame& frame) {
+    if (!SafeCopy(frame.m_szModelID, cmdInfo.m_szModelID.c_str()) ||
+        !SafeCopy(frame.m_szPrinterName, cmdInfo.m_szPrinterName.c_str()) ||
+        !SafeCopy(frame.m_szPortName, cmdInfo.m_szPortName.c_str()) ||
+        !SafeCopy(frame.m_szDriverName, cmdInfo.m_szDriverName.c_str()))
         return false;
-    size_t nOpen = strCommand.find(L'"', nOption);
-    if (nOpen == std::wstring::npos)
-        return false;
-    size_t nClose = strCommand.find(L'"', nOpen + 1);
-    if (nClose == std::wstring::npos)
-        return false;
-    strPath = strCommand.substr(nOpen + 1, nClose - nOpen - 1);
+    frame.m_fRemove = cmdInfo.m_fRemove;
+    frame.m_fIconInstall = cmdInfo.m_fIconInstall;
     return true;
 }
 
 } // namespace
 
-BOOL CTrayIconApp::InitInstance(const WCHAR* pszCmdLine, HINSTANCE) {
+BOOL CTrayIconApp::InitInstance(const WCHAR* pszCmdLine, HINSTANCE hInstance) {
     DbgLog(L"CTrayIconApp::InitInstance");
     DbgLogStr(L"CmdLine", pszCmdLine);
     InitCommonControls();
@@ -62,7 +62,28 @@ BOOL CTrayIconApp::InitInstance(const WCHAR* pszCmdLine, HINSTANCE) {
     WaitBeforeStart(cmdInfo);
     if (!IdentifyPrinter(cmdInfo))
         return FALSE;
-    // Start-up ends here while the program has no main frame.
+    g_pMainFrame = new (std::nothrow) CMainFrame;
+    if (g_pMainFrame == nullptr)
+        return FALSE;
+    CMainFrame& frame = *g_pMainFrame;
+    frame.Create(kTrayWindowClass, kTrayWindowTitle, WS_MINIMIZE | WS_OVERLAPPEDWINDOW, hInstance,
+                 nullptr);
+    if (!CopyIntoFrame(cmdInfo, frame))
+        return FALSE;
+    int nResult = frame.StartUp();
+    DbgLogInt(L"MainFrame.StartUp() : Result", nResult);
+    if (nResult == 1) {
+        // The window is never shown.
+        ShowWindow(frame.m_hWnd, SW_HIDE);
+        UpdateWindow(frame.m_hWnd);
+        return TRUE;
+    }
+    if (nResult == -1) {
+        DeleteStartupReg(cmdInfo.m_szPrinterName.c_str(), cmdInfo.m_szParamFile.c_str());
+        cmdInfo.DeleteParamFile(cmdInfo.m_szParamFile.c_str());
+        frame.DisableIconReg();
+    }
+    frame.DestroyWindow();
     return FALSE;
 }
 
@@ -78,8 +99,10 @@ void CTrayIconApp::WaitBeforeStart(const CCmdLineInfo& cmdInfo) {
 }
 
 void CTrayIconApp::ExitInstance() {
-    // No frame is created in this build, so there is none to delete.
-    g_pMainFrame = nullptr;
+    if (g_pMainFrame != nullptr) {
+        delete g_pMainFrame;
+        g_pMainFrame = nullptr;
+    }
     EndRegistryRedirection();
 }
 
@@ -107,22 +130,5 @@ void CTrayIconApp::DeleteStartupReg(const WCHAR* pszValueName, const WCHAR* pszP
 
 void CTrayIconApp::DelOldIconRegFile(HKEY hRoot, const WCHAR* pszSubKey,
                                      const WCHAR* pszValueName) {
-    DbgLog(L"CTrayIconApp::DelOldIconRegFile");
-    DbgLogStr(L"SubKey", pszSubKey);
-    DbgLogStr(L"Entry", pszValueName);
-    CRegistryKey key(hRoot, pszSubKey, TRUE, 0);
-    if (!key.m_bOpen)
-        return;
-    std::wstring strParam = key.QueryString(pszValueName, std::wstring(), 260);
-    DbgLogStr(L"csParam\n", strParam.c_str());
-    std::wstring strPath;
-    if (!ParamFileOfCommand(strParam, strPath))
-        return;
-    DbgLogStr(L"Path", strPath.c_str());
-    WIN32_FIND_DATAW fd;
-    HANDLE hFind = FindFirstFileW(strPath.c_str(), &fd);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return;
-    FindClose(hFind);
-    DeleteFileW(strPath.c_str());
+    ::DelOldIconRegFile(hRoot, pszSubKey, pszValueName);
 }

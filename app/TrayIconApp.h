@@ -1,11 +1,10 @@
 #pragma once
 // The application object: start-up, the pause before it, exit, and the auto-start clean-up.
+#include "frame/MainFrame.h"
+
 #include <windows.h>
 
 class CCmdLineInfo;
-class CMainFrame;
-
-extern CMainFrame* g_pMainFrame;
 
 class CTrayIconApp {
 public:

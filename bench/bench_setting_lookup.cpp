@@ -2,6 +2,7 @@
 // against reading one key of the same file with the system's INI reader. Medians of repeated
 // calls, all measured in this run.
 #include "driverdata/DrvInfo.h"
+#include "support/TestClock.h"
 #include "support/TestSpooler.h"
 
 #include <windows.h>
@@ -13,17 +14,6 @@
 #include <vector>
 
 namespace {
-
-double NowMs() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
 
 double MedianMs(int reps, const std::function<void()>& call) {
     call(); // warm up

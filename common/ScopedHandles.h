@@ -1,5 +1,6 @@
 #pragma once
-// Holders that release a file handle, a registry key or a loaded library on every path.
+// Holders that release a file handle, a kernel object, a mapped view, a registry key or a loaded
+// library on every path.
 #include <windows.h>
 
 // A file handle from CreateFileW; an invalid handle is held as null.
@@ -57,4 +58,45 @@ public:
 
 private:
     HMODULE m_hModule;
+};
+
+// A kernel object handle (mapping, mutex, process) that is null when empty.
+class CScopedHandle {
+public:
+    explicit CScopedHandle(HANDLE h = nullptr) : m_h(h) {}
+    ~CScopedHandle() { Reset(nullptr); }
+    CScopedHandle(const CScopedHandle&) = delete;
+    CScopedHandle& operator=(const CScopedHandle&) = delete;
+
+    HANDLE Get() const { return m_h; }
+    // Gives the handle up without closing it.
+    HANDLE Detach() {
+        HANDLE h = m_h;
+        m_h = nullptr;
+        return h;
+    }
+    void Reset(HANDLE h) {
+        if (m_h != nullptr)
+            CloseHandle(m_h);
+        m_h = h;
+    }
+
+private:
+    HANDLE m_h;
+};
+
+// A view of a file mapping, unmapped when the holder goes away.
+class CScopedView {
+public:
+    explicit CScopedView(void* pView) : m_pView(pView) {}
+    ~CScopedView() {
+        if (m_pView != nullptr)
+            UnmapViewOfFile(m_pView);
+    }
+    CScopedView(const CScopedView&) = delete;
+    CScopedView& operator=(const CScopedView&) = delete;
+    BYTE* Get() const { return static_cast<BYTE*>(m_pView); }
+
+private:
+    void* m_pView;
 };

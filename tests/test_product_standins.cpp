@@ -45,5 +45,8 @@ TEST(StatusWindowProgram, RecordsItsCommandLineAndParameterFile) {
     std::string bytes;
     ASSERT_TRUE(ReadBytes(log, bytes));
     std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
-    EXPECT_EQ(L"cmdline=" + args + L"\nfile=/P5 \"Prn 1\"\n/E\n", text);
+    EXPECT_EQ(L"cmdline=\"" + ModuleDir() + L"N_S20RN1.EXE\" " + args +
+                  L"\nfile=/P5 \"Prn 1\"\n/E" + std::wstring(1, L'\0') + L"\n",
+              text)
+        << "every byte of the file, its terminating NUL included";
 }

@@ -4,6 +4,14 @@
 //   DemoSetup log       the lines of the debug log
 //   DemoSetup paths     what the program finds for the demo printer: product data file,
 //                       status-window program, libraries, the printer's settings entry
+//   DemoSetup start     TrayIcon.exe for the demo printer, left running; waits for its icon
+//   DemoSetup show      what a user and the product's other programs see of it: its window,
+//                       its record in the instance map, its settings entry, its icon's colour
+//   DemoSetup handover  picks icon 702 in the settings entry and starts a second instance,
+//                       which asks the running one to refresh its icon and ends
+//   DemoSetup remove    starts an instance with option R, which closes the running one
+#include "frame/MainFrame.h"
+#include "instance/InstanceMap.h"
 #include "settings/InstallPath.h"
 #include "settings/PrinterEntry.h"
 #include "support/RegHelperCalls.h"
@@ -11,13 +19,18 @@
 #include "support/TestFiles.h"
 #include "support/TestNames.h"
 #include "support/TestProcess.h"
+#include "support/TestProduct.h"
 #include "support/TestRegistry.h"
+#include "support/TestScreen.h"
 #include "support/TestSpooler.h"
 #include "support/TestText.h"
+#include "support/TestTrayWindow.h"
 
 #include <cstdio>
 #include <cwchar>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -163,6 +176,136 @@ int ShowPaths() {
     return 0;
 }
 
+// Starts TrayIcon.exe for the demo printer with the arguments and leaves it running.
+DWORD StartTray(const std::wstring& extra) {
+    std::wstring cmdLine = L"\"" + TrayIconPath() + L"\" /P \"" + kPrinterName + L"\"" + extra;
+    wprintf(L"TrayIcon.exe /P \"%ls\"%ls\n", kPrinterName, extra.c_str());
+    fflush(stdout);
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(nullptr, &cmdLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+        return 0;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return pi.dwProcessId;
+}
+
+const wchar_t* ColourName(COLORREF c) {
+    const wchar_t* names[] = {L"red (icon 700)", L"green (icon 701)", L"blue (icon 702)"};
+    for (int i = 0; i < 3; ++i)
+        if (c == kResIconColours[i])
+            return names[i];
+    return L"not one of the icons";
+}
+
+void ShowIcon() {
+    std::vector<COLORREF> pixels;
+    RECT r = FirstTrayIconRect();
+    if (!ReadScreenPixels(r, pixels)) {
+        wprintf(L"%-22ls cannot read the screen\n", L"icon");
+        return;
+    }
+    COLORREF c = pixels[pixels.size() / 2 + 8];
+    wprintf(L"%-22ls pixel (%ld, %ld): #%02X%02X%02X, %ls\n", L"icon", r.left + 8, r.top + 8,
+            GetRValue(c), GetGValue(c), GetBValue(c), ColourName(c));
+}
+
+int Start() {
+    DWORD pid = StartTray(L"");
+    HWND hWnd = pid != 0 ? WaitForTrayWindow(pid, 15000) : nullptr;
+    bool shown = false;
+    for (COLORREF c : kResIconColours)
+        shown = shown || (hWnd != nullptr && WaitForTrayIconColour(c, true, 300));
+    for (int i = 0; hWnd != nullptr && !shown && i < 50; ++i)
+        for (COLORREF c : kResIconColours)
+            shown = shown || WaitForTrayIconColour(c, true, 100);
+    wprintf(L"process %04lX: %ls\n", pid, shown ? L"icon shown" : L"no icon");
+    return shown ? 0 : 1;
+}
+
+void ShowMapRecord() {
+    HANDLE hMap = OpenFileMappingW(FILE_MAP_READ, FALSE, L"OrvV5MapFile_Ink");
+    const BYTE* block =
+        hMap != nullptr
+            ? static_cast<const BYTE*>(MapViewOfFile(hMap, FILE_MAP_READ, 0, 0, MAP_BLOCK_BYTES))
+            : nullptr;
+    if (block == nullptr) {
+        wprintf(L"%-22ls OrvV5MapFile_Ink cannot be opened\n", L"instance map");
+    } else {
+        for (DWORD r = 0; r < MAP_RECORD_COUNT; ++r) {
+            const BYTE* rec = block + r * MAP_RECORD_BYTES;
+            WCHAR key[MAP_KEY_CHARS];
+            memcpy(key, rec, sizeof(key));
+            key[MAP_KEY_CHARS - 1] = L'\0';
+            if (key[0] == MAP_END_MARKER) {
+                wprintf(L"%-22ls end marker in record %lu\n", L"", r);
+                break;
+            }
+            DWORD slots[3];
+            memcpy(&slots[0], rec + MAP_SLOT_SEL12, 4);
+            memcpy(&slots[1], rec + MAP_SLOT_SEL0, 4);
+            memcpy(&slots[2], rec + MAP_SLOT_SEL3, 4);
+            if (key[0] != L'\0')
+                wprintf(L"%-22ls record %lu \"%ls\": slots 1/2 %08lX, 0 %08lX, 3 (tray) %08lX\n",
+                        r == 0 ? L"instance map" : L"", r, key, slots[0], slots[1], slots[2]);
+        }
+    }
+    if (block != nullptr)
+        UnmapViewOfFile(block);
+    if (hMap != nullptr)
+        CloseHandle(hMap);
+}
+
+int Show() {
+    std::vector<HWND> windows = TrayWindows();
+    for (HWND hWnd : windows) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hWnd, &pid);
+        wprintf(L"%-22ls %08lX \"ORV3 TrayIcon\" class \"TrayIconWClass\", process %04lX, %ls\n",
+                L"window", static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(hWnd)), pid,
+                IsWindowVisible(hWnd) ? L"visible" : L"hidden");
+    }
+    if (windows.empty())
+        wprintf(L"%-22ls none\n", L"window");
+    ShowMapRecord();
+    WCHAR path[260] = L"";
+    if (FindPrinterEntry(kPrinterName, 0, path, 260) == 0) {
+        DWORD selected = 0, enable = 0;
+        RegReadDword(HKEY_CURRENT_USER, path, L"TrayIconSelected", selected);
+        RegReadDword(HKEY_CURRENT_USER, path, L"TrayIconEnable", enable);
+        wprintf(L"%-22ls HKCU\\%ls TrayIconSelected %lu, TrayIconEnable %lu\n", L"settings entry",
+                path, selected, enable);
+    } else {
+        wprintf(L"%-22ls none\n", L"settings entry");
+    }
+    ShowIcon();
+    return 0;
+}
+
+// A second instance for the same printer, with another icon chosen: it hands over and ends.
+int HandOver() {
+    WCHAR path[260] = L"";
+    if (FindPrinterEntry(kPrinterName, 0, path, 260) == 0)
+        RegWriteDword(HKEY_CURRENT_USER, path, L"TrayIconSelected", 2);
+    ChildResult second = RunTrayIcon(std::wstring(L"/P \"") + kPrinterName + L"\"");
+    wprintf(L"second instance %04lX ended with exit code %lu\n", second.pid, second.exitCode);
+    WaitForTrayIconColour(kResIconColours[2], true, 5000);
+    ShowIcon();
+    return second.finished ? 0 : 1;
+}
+
+int Remove() {
+    std::vector<HWND> before = TrayWindows();
+    ChildResult remover = RunTrayIcon(std::wstring(L"/R /P \"") + kPrinterName + L"\"");
+    wprintf(L"instance with option R %04lX ended with exit code %lu\n", remover.pid,
+            remover.exitCode);
+    bool closed = !before.empty() && WaitForNoTrayWindow(0, 10000);
+    wprintf(L"running instance %ls\n", closed ? L"closed" : L"still running");
+    return closed ? 0 : 1;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -175,6 +318,14 @@ int wmain(int argc, wchar_t** argv) {
         return ShowLog();
     if (command == L"paths")
         return ShowPaths();
-    wprintf(L"usage: DemoSetup install | run | log | paths\n");
+    if (command == L"start")
+        return Start();
+    if (command == L"show")
+        return Show();
+    if (command == L"handover")
+        return HandOver();
+    if (command == L"remove")
+        return Remove();
+    wprintf(L"usage: DemoSetup install | run | log | paths | start | show | handover | remove\n");
     return 2;
 }

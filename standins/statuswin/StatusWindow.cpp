@@ -1,7 +1,8 @@
-// Stand-in for the product's status-window program. It shows nothing; it appends its command
-// line and, when the command line names a parameter file with /FU "...", that file's text to
-// the file named by the environment variable STATUSWIN_CALL_LOG (UTF-16, one record per start),
-// so that tests can check how the program was started.
+// Stand-in for the product's status-window program. It shows nothing; it appends its whole
+// command line (its own quoted path included) and, when the command line names a parameter file
+// with /FU "...", that file's bytes (all of them, a terminating NUL included) to the file named by
+// the environment variable STATUSWIN_CALL_LOG (UTF-16, one record per start), so that tests can
+// check how the program was started.
 #include <windows.h>
 
 #include <string>
@@ -25,7 +26,7 @@ std::wstring ParamFileText(const std::wstring& cmdLine) {
     if (size == INVALID_FILE_SIZE || !ReadFile(h, &text[0], size & ~1u, &got, nullptr))
         text.clear();
     CloseHandle(h);
-    return text.c_str();
+    return text;
 }
 
 void Append(const std::wstring& logPath, const std::wstring& record) {
@@ -41,11 +42,11 @@ void Append(const std::wstring& logPath, const std::wstring& record) {
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR pszCmdLine, int) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     WCHAR logPath[MAX_PATH] = L"";
     if (GetEnvironmentVariableW(L"STATUSWIN_CALL_LOG", logPath, MAX_PATH) == 0)
         return 0;
-    std::wstring cmdLine = pszCmdLine;
+    std::wstring cmdLine = GetCommandLineW();
     Append(logPath, L"cmdline=" + cmdLine + L"\n" + L"file=" + ParamFileText(cmdLine) + L"\n");
     return 0;
 }

@@ -47,6 +47,15 @@ std::string LogPayload(const std::string& line) {
     return line.substr(m.length(0));
 }
 
+DWORD LogTick(const std::string& line) {
+    static const std::regex prefix("^[0-9A-F]{4,8}; *([0-9]+):([0-9]{2})\\.([0-9]{3}); ");
+    std::smatch m;
+    if (!std::regex_search(line, m, prefix))
+        return 0;
+    return static_cast<DWORD>(std::stoul(m[1].str()) * 60000 + std::stoul(m[2].str()) * 1000 +
+                              std::stoul(m[3].str()));
+}
+
 CLogSwitch::CLogSwitch(DWORD value)
     : m_hMutex(CreateMutexW(nullptr, FALSE, L"TrayTest.LogSwitch")), m_hadValue(false),
       m_oldType(0) {

@@ -20,6 +20,10 @@ std::vector<std::string> ReadLogLines(const std::wstring& logPath, DWORD pid = 0
 // the line has no such prefix.
 std::string LogPayload(const std::string& line);
 
+// The tick count (GetTickCount, milliseconds) at which the line was written, from its prefix;
+// 0 when the line has none. Exact up to the wrap of the 32-bit tick count.
+DWORD LogTick(const std::string& line);
+
 class CLogSwitch {
 public:
     // Waits for the switch, then sets "N_SIC" to the value.

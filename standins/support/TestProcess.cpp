@@ -57,6 +57,8 @@ ChildOptions WithTempFolder(const std::wstring& folder) {
 }
 
 CTestProcess::~CTestProcess() {
+    if (m_hThread != nullptr)
+        CloseHandle(m_hThread);
     if (m_hProcess == nullptr)
         return;
     Kill();
@@ -74,12 +76,16 @@ bool CTestProcess::Start(const std::wstring& exePath, const std::wstring& args,
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(exePath.c_str(), &cmdLine[0], nullptr, nullptr, FALSE,
-                        CREATE_UNICODE_ENVIRONMENT, envBlock.empty() ? nullptr : &envBlock[0],
+    DWORD flags = CREATE_UNICODE_ENVIRONMENT | (options.suspended ? CREATE_SUSPENDED : 0);
+    if (!CreateProcessW(exePath.c_str(), &cmdLine[0], nullptr, nullptr, FALSE, flags,
+                        envBlock.empty() ? nullptr : &envBlock[0],
                         options.currentDir.empty() ? nullptr : options.currentDir.c_str(), &si,
                         &pi))
         return false;
-    CloseHandle(pi.hThread);
+    if (options.suspended)
+        m_hThread = pi.hThread;
+    else
+        CloseHandle(pi.hThread);
     m_hProcess = pi.hProcess;
     m_dwPid = pi.dwProcessId;
     return true;
@@ -98,6 +104,10 @@ void CTestProcess::Kill() {
         TerminateProcess(m_hProcess, 1);
         WaitForSingleObject(m_hProcess, 5000);
     }
+}
+
+bool CTestProcess::Resume() {
+    return m_hThread != nullptr && ResumeThread(m_hThread) != static_cast<DWORD>(-1);
 }
 
 ChildResult RunChild(const std::wstring& exePath, const std::wstring& args,

@@ -11,6 +11,7 @@ struct ChildOptions {
     std::vector<std::pair<std::wstring, std::wstring>> env;
     std::wstring currentDir; // empty: the test's own
     DWORD timeoutMs = 30000;
+    bool suspended = false; // created with its main thread suspended, until Resume
 };
 
 struct ChildResult {
@@ -42,10 +43,13 @@ public:
     // The exit code, or STILL_ACTIVE when it did not end within the time.
     DWORD Wait(DWORD dwMilliseconds);
     void Kill();
+    // Lets a child started suspended run.
+    bool Resume();
     DWORD Pid() const { return m_dwPid; }
 
 private:
     HANDLE m_hProcess = nullptr;
+    HANDLE m_hThread = nullptr;
     DWORD m_dwPid = 0;
 };
 

@@ -1,0 +1,54 @@
+#include "support/TestTrayWindow.h"
+
+#include <cwchar>
+
+namespace {
+
+struct Search {
+    DWORD pid;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK MatchTrayWindow(HWND hWnd, LPARAM lParam) {
+    Search* search = reinterpret_cast<Search*>(lParam);
+    WCHAR className[32] = L"";
+    WCHAR title[32] = L"";
+    GetClassNameW(hWnd, className, 32);
+    GetWindowTextW(hWnd, title, 32);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hWnd, &pid);
+    if (wcscmp(className, L"TrayIconWClass") == 0 && wcscmp(title, L"ORV3 TrayIcon") == 0 &&
+        (search->pid == 0 || search->pid == pid))
+        search->found.push_back(hWnd);
+    return TRUE;
+}
+
+} // namespace
+
+std::vector<HWND> TrayWindows(DWORD pid) {
+    Search search = {pid, {}};
+    EnumWindows(MatchTrayWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND WaitForTrayWindow(DWORD pid, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        std::vector<HWND> found = TrayWindows(pid);
+        if (!found.empty())
+            return found.front();
+        if (GetTickCount() - start >= timeoutMs)
+            return nullptr;
+        Sleep(20);
+    }
+}
+
+bool WaitForNoTrayWindow(DWORD pid, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    while (!TrayWindows(pid).empty()) {
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
