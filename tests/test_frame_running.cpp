@@ -311,7 +311,14 @@ TEST_F(RunningTray, ADeletedPrinterTakesItsAutoStartAndSettingsWithIt) {
     }
     ASSERT_NE(0u, check);
     EXPECT_LE(check - deleted, MASK_CHECK_MS + 500) << "the mask check runs every 3 s";
-    EXPECT_LE(gone - check, 1500u) << "the window closes at that check:\n" << after;
+    DWORD close = 0;
+    for (const std::string& line : ReadLogLines(LogPathIn(m_temp.Path()), process.Pid()))
+        if (close == 0 && check != 0 && LogPayload(line) == "WM_CLOSE")
+            close = LogTick(line);
+    EXPECT_LE(close - check, 500u) << "that check closes the window:\n" << after;
+    // Under Wine, removing the last notification-area icon hides the tray window, which waits
+    // about 2 s for the X server without a window manager.
+    EXPECT_LE(gone - check, 3000u) << after;
 }
 
 TEST_F(RunningTray, OrvSettingOneClosesTheInstanceAndKeepsItsSettings) {

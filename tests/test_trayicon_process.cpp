@@ -53,10 +53,18 @@ protected:
         return result;
     }
     std::wstring LogPath() const { return LogPathIn(m_temp.Path()); }
+    // The payloads of the start-up up to the main frame's: an identified printer goes on into
+    // the frame (whose lines the frame's own tests check), the rest of the log is left out.
     std::vector<std::string> Payloads(DWORD pid) const {
         std::vector<std::string> payloads;
-        for (const std::string& line : ReadLogLines(LogPath(), pid))
-            payloads.push_back(LogPayload(line));
+        bool inFrame = false;
+        for (const std::string& line : ReadLogLines(LogPath(), pid)) {
+            std::string payload = LogPayload(line);
+            inFrame =
+                (inFrame || payload == "CMainFrame::StartUp") && payload != "***** LOG END ******";
+            if (!inFrame)
+                payloads.push_back(payload);
+        }
         return payloads;
     }
     std::wstring WriteParamFile(const std::wstring& text) const {
@@ -206,7 +214,8 @@ TEST_F(TrayIconProcess, ReadsAParameterFileFromTheTemporaryFolderAndDeletesIt) {
     ChildResult fromAutoStart = Run(autoStart);
     record.iconFrom = 1;
     EXPECT_EQ(StartUpLines(autoStart, &record), Payloads(fromAutoStart.pid));
-    EXPECT_TRUE(PathExists(m_temp.File(kept))) << "started by the auto-start entry: kept";
+    EXPECT_FALSE(PathExists(m_temp.File(kept)))
+        << "read and kept, then deleted by the auto-start clean-up: the printer is not there";
 }
 
 TEST_F(TrayIconProcess, AnUnreadableParameterFileLeavesTheCommandLineOptions) {
