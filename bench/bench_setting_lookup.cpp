@@ -1,7 +1,10 @@
-// Cost of one setting lookup against its floor, the spooler query that finds the driver, and
-// against reading one key of the same file with the system's INI reader. Medians of repeated
-// calls, all measured in this run.
+// Cost of one setting lookup against its floor (the spooler query that finds the driver plus one
+// read of the setup data file by the system's INI reader), with the lookup's phases one by one.
+// Medians of repeated calls, all measured in this run.
+#include "driverdata/DriverFiles.h"
 #include "driverdata/DrvInfo.h"
+#include "driverdata/SetupData.h"
+#include "driverdata/SetupDataFile.h"
 #include "support/TestClock.h"
 #include "support/TestSpooler.h"
 
@@ -66,6 +69,45 @@ double OpenAndQueryDriverMs(const std::wstring& printer, int reps) {
     });
 }
 
+// Where the time of one lookup goes, phase by phase (medians of each phase on its own).
+void PrintPhases(const std::wstring& printer, int reps) {
+    DriverFiles files;
+    FindFilesByPrinter(printer, &files);
+    const std::wstring path = SetupDataPathOf(files);
+    const std::wstring key = L"Software\\NIVRO\\ORV3\\Driver\\Bench";
+    double find = MedianMs(reps, [&] {
+        DriverFiles f;
+        FindFilesByPrinter(printer, &f);
+    });
+    double setupPath = MedianMs(reps, [&] { SetupDataPathOf(files); });
+    double load = MedianMs(reps, [&] {
+        CSetupDataFile file;
+        file.Load(path);
+    });
+    double paths = MedianMs(reps, [&] {
+        CSetupDataFile file;
+        CSetupData data;
+        file.Load(path);
+        data.ReadPathList(file);
+    });
+    double enters = MedianMs(reps, [&] {
+        CSetupDataFile file;
+        CSetupData data;
+        file.Load(path);
+        data.ReadPathList(file);
+        data.ReadEnterListInDir(files.strDir, file);
+    });
+    CSetupDataFile file;
+    CSetupData data;
+    file.Load(path);
+    data.ReadPathList(file);
+    data.ReadEnterListInDir(files.strDir, file);
+    double findValue = MedianMs(reps, [&] { data.FindValue(key, L"DepExe"); });
+    std::printf("  phases: driver record %.3f, setup data path %.3f, file load %.3f, key list "
+                "%.3f, value list %.3f, find %.3f ms\n",
+                find, setupPath, load, paths - load, enters - paths, findValue);
+}
+
 bool Measure(int nLines, int reps) {
     TestPrinterSetup setup;
     if (!setup.Install(SetupDataText(nLines))) {
@@ -81,31 +123,33 @@ bool Measure(int nLines, int reps) {
         std::printf("the lookup does not answer\n");
         return false;
     }
-    double lookup = MedianMs(reps, [&] { info.GetSettingByPrinter(printer, key, L"DepExe"); });
+    // Right after the printer is installed the spooler is still busy; this round only warms up.
+    MedianMs(reps, [&] { info.GetSettingByPrinter(printer, key, L"DepExe"); });
     double byDriver =
         MedianMs(reps, [&] { info.GetSettingByDriver(setup.driver.Name(), key, L"DepExe"); });
-    double open = OpenAndQueryDriverMs(printer, reps);
+    double query = OpenAndQueryDriverMs(printer, reps);
     double profile = MedianMs(reps, [&] {
         WCHAR value[256];
         GetPrivateProfileStringW(L"Install", L"REGPATH", L"", value, 256, path.c_str());
     });
-    double discovery = MedianMs(reps, [&] {
-        std::wstring p, d;
-        info.GetSetupDataPath(printer, &p);
-        info.GetDriverDir(printer, &d);
-    });
+    double lookup = MedianMs(reps, [&] { info.GetSettingByPrinter(printer, key, L"DepExe"); });
     WIN32_FILE_ATTRIBUTE_DATA attr = {};
     GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attr);
 
+    // The floor: what a lookup cannot avoid, the printer query and one read of the file.
+    const double floor = query + profile;
     std::printf("setup data file: %d Install lines, %lu bytes; medians of %d calls\n", nLines,
                 attr.nFileSizeLow, reps);
     std::printf("  GetSettingByPrinter                      %8.3f ms\n", lookup);
     std::printf("  GetSettingByDriver                       %8.3f ms\n", byDriver);
-    std::printf("  OpenPrinterW + GetPrinterDriverW level 3 %8.3f ms\n", open);
+    std::printf("  OpenPrinterW + GetPrinterDriverW level 3 %8.3f ms\n", query);
     std::printf("  GetPrivateProfileStringW, one key        %8.3f ms\n", profile);
-    std::printf("  GetSetupDataPath + GetDriverDir (4 opens)%8.3f ms\n", discovery);
-    std::printf("  lookup / printer query  %6.2f\n", lookup / open);
-    std::printf("  lookup / INI key read   %6.2f\n", lookup / profile);
+    std::printf("  floor (printer query + one key read)     %8.3f ms\n", floor);
+    PrintPhases(printer, reps);
+    std::printf("  lookup / floor          %6.2f (goal at most 1.20)\n", lookup / floor);
+    std::printf("  lookup / printer query  %6.2f\n", lookup / query);
+    std::printf("  lookup / INI key read   %6.2f%s\n", lookup / profile,
+                nLines >= 20000 ? " (goal at most 1.00)" : "");
     return true;
 }
 

@@ -43,32 +43,64 @@ bool IsBuild64() {
 } // namespace
 
 std::wstring ExpandDirMacro(const std::wstring& strValue, const std::wstring& strDriverDir) {
+    std::wstring strOut;
+    ExpandDirMacro(strValue, strDriverDir, strOut);
+    return strOut;
+}
+
+void ExpandDirMacro(const std::wstring& strValue, const std::wstring& strDriverDir,
+                    std::wstring& strOut) {
+    strOut.clear();
     if (strValue.empty() || strDriverDir.empty())
-        return std::wstring();
-    if (EqualsNoCase(strValue, kDriverDir))
-        return strDriverDir;
+        return;
+    if (EqualsNoCase(strValue, kDriverDir)) {
+        strOut.assign(strDriverDir);
+        return;
+    }
     if (EqualsNoCase(strValue, kSystemDir)) {
-        std::wstring strSystemDir = SystemDirectory();
-        if (!strSystemDir.empty())
-            return strSystemDir;
+        strOut = SystemDirectory();
+        if (!strOut.empty())
+            return;
     }
 
     bool fDriverDir = false;
     size_t nEnd = FindMacroEnd(strValue, &fDriverDir);
-    if (nEnd == std::wstring::npos)
-        return UnquoteValue(strValue);
+    if (nEnd == std::wstring::npos) {
+        strOut.assign(strValue);
+        UnquoteInPlace(strOut);
+        return;
+    }
     // Only "macro+rest" names a file below the macro's folder.
     if (nEnd >= strValue.size() || strValue[nEnd] != L'+')
-        return std::wstring();
-    std::wstring strRest(strValue, nEnd + 1);
-    UnquoteInPlace(strRest);
-    TrimSpace(strRest);
-    if (strRest.empty())
-        return std::wstring();
-    return (fDriverDir ? strDriverDir : SystemDirectory()) + strRest;
+        return;
+    // The rest, unquoted and then trimmed, follows the folder directly.
+    size_t nBegin = nEnd + 1, nStop = strValue.size();
+    if (nStop - nBegin == 1 && strValue[nBegin] == L'"')
+        return;
+    if (nStop - nBegin >= 2 && strValue[nBegin] == L'"' && strValue[nStop - 1] == L'"') {
+        ++nBegin;
+        --nStop;
+    }
+    while (nBegin < nStop && IsTrimSpace(strValue[nBegin]))
+        ++nBegin;
+    while (nStop > nBegin && IsTrimSpace(strValue[nStop - 1]))
+        --nStop;
+    if (nBegin == nStop)
+        return;
+    if (fDriverDir)
+        strOut.assign(strDriverDir);
+    else
+        strOut = SystemDirectory();
+    strOut.append(strValue, nBegin, nStop - nBegin);
 }
 
 int MatchOsTag(const std::wstring& strTag) {
+    OSVERSIONINFOW version = {};
+    QueryOsVersion(&version);
+    return MatchOsTag(strTag, version);
+}
+
+int MatchOsTag(const std::wstring& strTag, const OSVERSIONINFOW& version) {
     if (strTag.empty() || EqualsNoCase(strTag, L"ALL"))
         return 1;
     if (EqualsNoCase(strTag, L"BUILD64"))
@@ -76,8 +108,6 @@ int MatchOsTag(const std::wstring& strTag) {
     if (EqualsNoCase(strTag, L"BUILD32"))
         return IsBuild64() ? 0 : 1;
 
-    OSVERSIONINFOW version = {};
-    QueryOsVersion(&version);
     const bool fNT = version.dwPlatformId == VER_PLATFORM_WIN32_NT;
     const DWORD nMajor = version.dwMajorVersion, nMinor = version.dwMinorVersion;
     bool fMatch = false;

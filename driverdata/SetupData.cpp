@@ -2,6 +2,7 @@
 
 #include "driverdata/DriverFiles.h"
 #include "driverdata/DrvValues.h"
+#include "driverdata/OsVersion.h"
 #include "driverdata/RegEntry.h"
 #include "driverdata/SetupDataFile.h"
 #include "driverdata/TraceText.h"
@@ -65,17 +66,23 @@ bool IsStringData(const std::wstring& strData) {
            (strData.front() == L'"' && strData.back() == L'"');
 }
 
+// Fields read in one pass; a line with more tags reads the rest one by one.
+constexpr int kSplitFields = 8;
+
 // Tags from field 3 on, up to the first empty one; no tags apply everywhere.
-bool AppliesHere(const std::wstring& strValue, std::wstring& strTag) {
-    TrimmedField(strValue, 3, strTag);
-    if (strTag.empty())
+bool AppliesHere(const std::wstring& strValue, const OSVERSIONINFOW& version, std::wstring* pFields,
+                 std::wstring& strTag) {
+    if (pFields[3].empty())
         return true;
-    for (int i = 4; !strTag.empty(); ++i) {
-        if (MatchOsTag(strTag))
+    for (int i = 3;; ++i) {
+        const std::wstring& strField = i < kSplitFields ? pFields[i] : strTag;
+        if (i >= kSplitFields)
+            TrimmedField(strValue, i, strTag);
+        if (strField.empty())
+            return false;
+        if (MatchOsTag(strField, version))
             return true;
-        TrimmedField(strValue, i, strTag);
     }
-    return false;
 }
 
 // A REGPATH line's entry in the arena, or null when the line is not usable.
@@ -98,36 +105,42 @@ CRegPathEntry* ParsePathLine(const std::wstring& strValue, std::pmr::memory_reso
     return pEntry;
 }
 
-// Scratch strings for reading REGENTER lines, which only lend their storage.
+// What reading REGENTER lines needs: the platform, asked once per read, and scratch strings
+// that only lend their storage.
 struct EnterLineScratch {
-    std::wstring strPathId, strValueName, strData, strTag;
+    OSVERSIONINFOW version;
+    std::wstring fields[kSplitFields]; // trimmed
+    std::wstring strTag, strExpanded;
 };
 
 // Fills a REGENTER line's entry; false when the line is dropped.
 bool ParseEnterLine(const std::wstring& strValue, const std::wstring& strDriverDir,
                     CRegEnterEntry* pEntry, EnterLineScratch& s) {
-    TrimmedField(strValue, 0, s.strPathId);
-    TrimmedField(strValue, 1, s.strValueName);
-    UnquoteInPlace(s.strValueName);
-    TrimmedField(strValue, 2, s.strData);
-    if (s.strPathId.empty() || s.strValueName.empty() || s.strData.empty())
+    CSetupDataFile::GetFields(strValue, s.fields, kSplitFields);
+    for (std::wstring& strField : s.fields)
+        TrimSpace(strField);
+    const std::wstring& strPathId = s.fields[0];
+    std::wstring& strValueName = s.fields[1];
+    UnquoteInPlace(strValueName);
+    const std::wstring& strData = s.fields[2];
+    if (strPathId.empty() || strValueName.empty() || strData.empty())
         return false;
-    if (IsStringData(s.strData)) {
-        std::wstring strExpanded = ExpandDirMacro(s.strData, strDriverDir);
-        if (strExpanded.empty())
+    if (IsStringData(strData)) {
+        ExpandDirMacro(strData, strDriverDir, s.strExpanded);
+        if (s.strExpanded.empty())
             return false;
         pEntry->m_dwType = REG_SZ;
         pEntry->m_dwValue = 0;
-        pEntry->m_strValue.assign(strExpanded);
+        pEntry->m_strValue.assign(s.strExpanded);
     } else {
         pEntry->m_dwType = REG_DWORD;
-        pEntry->m_dwValue = ParseNumber(s.strData);
+        pEntry->m_dwValue = ParseNumber(strData);
         pEntry->m_strValue.clear();
     }
-    if (!AppliesHere(strValue, s.strTag))
+    if (!AppliesHere(strValue, s.version, s.fields, s.strTag))
         return false;
-    pEntry->m_strPathId.assign(s.strPathId);
-    pEntry->m_strValueName.assign(s.strValueName);
+    pEntry->m_strPathId.assign(strPathId);
+    pEntry->m_strValueName.assign(strValueName);
     return true;
 }
 
@@ -213,6 +226,8 @@ int CSetupData::ReadEnterListInDir(const std::wstring& strDriverDir, CSetupDataF
         CSafePtrList::CAppender list(m_EnterList);
         std::wstring strValue;
         EnterLineScratch scratch;
+        scratch.version = {};
+        QueryOsVersion(&scratch.version);
         // One entry is filled line after line until a line is usable, then handed to the list.
         std::unique_ptr<CRegEnterEntry> pEntry;
         while (file.FindKey(L"REGENTER", strValue)) {

@@ -156,7 +156,26 @@ void CSetupDataFile::GetField(const std::wstring& strValue, int nIndex, std::wst
             return;
         nBegin = nEnd + 1;
     }
-    const size_t nEnd = FieldEnd(strValue, nBegin);
+    TakeField(strValue, nBegin, FieldEnd(strValue, nBegin), strField);
+}
+
+void CSetupDataFile::GetFields(const std::wstring& strValue, std::wstring* pFields, int nCount) {
+    size_t nBegin = 0;
+    bool fEnded = false;
+    for (int i = 0; i < nCount; ++i) {
+        pFields[i].clear();
+        if (fEnded)
+            continue;
+        const size_t nEnd = FieldEnd(strValue, nBegin);
+        TakeField(strValue, nBegin, nEnd, pFields[i]);
+        fEnded = nEnd >= strValue.size();
+        nBegin = nEnd + 1;
+    }
+}
+
+void CSetupDataFile::TakeField(const std::wstring& strValue, size_t nBegin, size_t nEnd,
+                               std::wstring& strField) {
+    strField.clear();
     // A field that opens a quote and never closes it reads as empty.
     if (nBegin < nEnd && strValue[nBegin] == L'"' && strValue.find(L'"', nBegin + 1) >= nEnd)
         return;

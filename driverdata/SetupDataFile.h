@@ -29,10 +29,15 @@ public:
     // Field nIndex of a comma-separated value, with each pair of double quotes made one.
     static std::wstring GetField(const std::wstring& strValue, int nIndex);
     static void GetField(const std::wstring& strValue, int nIndex, std::wstring& strField);
+    // Fields 0 to nCount - 1 in one pass, as GetField gives them.
+    static void GetFields(const std::wstring& strValue, std::wstring* pFields, int nCount);
     static std::wstring Unquote(const std::wstring& strValue);
 
     CByteReader m_Reader;
 
 private:
     std::wstring m_strLine; // the line being read, kept to reuse its storage
+
+    static void TakeField(const std::wstring& strValue, size_t nBegin, size_t nEnd,
+                          std::wstring& strField);
 };
