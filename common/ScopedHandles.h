@@ -1,5 +1,6 @@
 #pragma once
-// Holders that release a file handle, a registry key or a loaded library on every path.
+// Holders that release a file handle, a kernel object handle, a registry key or a loaded library
+// on every path.
 #include <windows.h>
 
 // A file handle from CreateFileW; an invalid handle is held as null.
@@ -57,4 +58,25 @@ public:
 
 private:
     HMODULE m_hModule;
+};
+
+// A kernel object handle (thread, semaphore, event) that is null when there is none.
+class CScopedHandle {
+public:
+    CScopedHandle() : m_h(nullptr) {}
+    explicit CScopedHandle(HANDLE h) : m_h(h) {}
+    ~CScopedHandle() { Reset(nullptr); }
+    CScopedHandle(const CScopedHandle&) = delete;
+    CScopedHandle& operator=(const CScopedHandle&) = delete;
+
+    HANDLE Get() const { return m_h; }
+    // Closes the handle held before and takes the new one.
+    void Reset(HANDLE h) {
+        if (m_h != nullptr)
+            CloseHandle(m_h);
+        m_h = h;
+    }
+
+private:
+    HANDLE m_h;
 };
