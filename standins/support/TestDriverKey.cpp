@@ -26,12 +26,15 @@ bool CDriverKeySetup::Install(const std::wstring& port) {
            m_setup.printer.Install(UniqueName(L"Test Printer"), desc.name, port);
 }
 
-bool CDriverKeySetup::SetValues(const SetupValues& driverKey, const SetupValues& profileTable) {
+bool CDriverKeySetup::SetValues(const SetupValues& driverKey, const SetupValues& profileTable,
+                                const SetupValues& menuKey) {
     std::string text = "[Install]\r\n"
                        "REGPATH=P1,\"HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Driver\\" +
                        Narrow(DriverName()) +
                        "\"\r\n"
-                       "REGPATH=P2,\"HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Profile\"\r\n" +
-                       EnterLines("P1", driverKey) + EnterLines("P2", profileTable);
+                       "REGPATH=P2,\"HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Profile\"\r\n"
+                       "REGPATH=P3,\"HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Driver\\" +
+                       Narrow(DriverName()) + "\\Menu\"\r\n" + EnterLines("P1", driverKey) +
+                       EnterLines("P2", profileTable) + EnterLines("P3", menuKey);
     return m_setup.driver.WriteFileInDir(m_setupDataName, text);
 }

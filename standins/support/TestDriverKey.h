@@ -1,7 +1,8 @@
 #pragma once
 // A driver whose setup data supplies values of its driver key
-// (HKEY_LOCAL_MACHINE\Software\NIVRO\ORV3\Driver\<driver name>) and of the profile table
-// (...\ORV3\Profile), and a printer on it. The values can be replaced between lookups.
+// (HKEY_LOCAL_MACHINE\Software\NIVRO\ORV3\Driver\<driver name>), of its menu key (the same
+// with "\Menu") and of the profile table (...\ORV3\Profile), and a printer on it. The values can be
+// replaced between lookups.
 #include "support/TestSpooler.h"
 
 #include <string>
@@ -15,7 +16,8 @@ class CDriverKeySetup {
 public:
     bool Install(const std::wstring& port = L"USB001");
     // Rewrites the setup data file with these values.
-    bool SetValues(const SetupValues& driverKey, const SetupValues& profileTable = {});
+    bool SetValues(const SetupValues& driverKey, const SetupValues& profileTable = {},
+                   const SetupValues& menuKey = {});
 
     const std::wstring& DriverName() const { return m_setup.driver.Name(); }
     const std::wstring& PrinterName() const { return m_setup.printer.Name(); }
