@@ -2,6 +2,7 @@
 // against reading one key of the same file with the system's INI reader. Medians of repeated
 // calls, all measured in this run.
 #include "driverdata/DrvInfo.h"
+#include "support/BenchTiming.h"
 #include "support/TestSpooler.h"
 
 #include <windows.h>
@@ -13,29 +14,6 @@
 #include <vector>
 
 namespace {
-
-double NowMs() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
-
-double MedianMs(int reps, const std::function<void()>& call) {
-    call(); // warm up
-    std::vector<double> times;
-    for (int i = 0; i < reps; ++i) {
-        double start = NowMs();
-        call();
-        times.push_back(NowMs() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // An "Install" section of about nLines lines: a few keys, then values, the one asked for last.
 std::string SetupDataText(int nLines) {

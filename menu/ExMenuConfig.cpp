@@ -1,7 +1,9 @@
 #include "menu/ExMenuConfig.h"
 
 #include "common/DbgLog.h"
+#include "driverdata/RegEntry.h"
 #include "driverdata/SetupData.h"
+#include "driverdata/ValueText.h"
 #include "settings/DriverKey.h"
 
 #include <cwchar>
@@ -24,6 +26,36 @@ bool IsEmpty(const WCHAR* psz) {
     return psz == nullptr || psz[0] == L'\0';
 }
 
+// The path id of the first key with the path, as the lookup finds it; empty when none.
+std::wstring PathIdOf(CSetupData& data, const WCHAR* pszKeyPath) {
+    auto* pPath = static_cast<CRegPathEntry*>(data.m_PathList.FindFirst([&](CListEntry* p) {
+        return EqualsNoCase(static_cast<CRegPathEntry*>(p)->m_strKeyPath, pszKeyPath);
+    }));
+    return pPath != nullptr ? std::wstring(pPath->m_strPathId) : std::wstring();
+}
+
+// The table index of a menu value's name ("920" to "998"), or -1.
+int MenuIndexOf(const std::pmr::wstring& strName) {
+    if (strName.size() != 3)
+        return -1;
+    int nID = 0;
+    for (wchar_t ch : strName) {
+        if (ch < L'0' || ch > L'9')
+            return -1;
+        nID = nID * 10 + (ch - L'0');
+    }
+    return nID >= EXMENU_FIRST_ID && nID <= EXMENU_LAST_ID ? nID - EXMENU_FIRST_ID : -1;
+}
+
+// The first entry of a name decides, as for a lookup: its text, or empty for a number.
+void Take(const CRegEnterEntry& entry, std::wstring& strValue, bool& fSeen) {
+    if (fSeen)
+        return;
+    fSeen = true;
+    if (entry.m_dwType == REG_SZ)
+        strValue.assign(entry.m_strValue);
+}
+
 } // namespace
 
 void CExMenuConfig::Load(const WCHAR* pszPrinterName, const WCHAR* pszDriverName) {
@@ -40,11 +72,29 @@ void CExMenuConfig::Load(const WCHAR* pszPrinterName, const WCHAR* pszDriverName
     std::unique_ptr<CSetupData> pData(new (std::nothrow) CSetupData);
     if (!pData || pData->LoadByPrinter(pszPrinterName) != 1)
         return;
-    m_strDepExe = pData->FindValue(szDriverKey, L"DepExe");
-    m_strDriverUpdateName = pData->FindValue(szDriverKey, L"DriverUpdateName");
-    m_strSeparators = pData->FindValue(szMenuKey, L"Separators");
-    for (int i = 0; i < EXMENU_COUNT; ++i)
-        m_astrParams[i] = pData->FindValue(szMenuKey, std::to_wstring(EXMENU_FIRST_ID + i));
+    ReadValues(*pData, PathIdOf(*pData, szDriverKey), PathIdOf(*pData, szMenuKey));
+}
+
+// One walk over the values answers for all of them.
+void CExMenuConfig::ReadValues(CSetupData& data, const std::wstring& strDriverId,
+                               const std::wstring& strMenuId) {
+    bool afSeen[3] = {}, afParamSeen[EXMENU_COUNT] = {};
+    data.m_EnterList.ForEach([&](CListEntry* p) {
+        const auto& entry = *static_cast<CRegEnterEntry*>(p);
+        if (!strDriverId.empty() && EqualsNoCase(entry.m_strPathId, strDriverId)) {
+            if (EqualsNoCase(entry.m_strValueName, L"DepExe"))
+                Take(entry, m_strDepExe, afSeen[0]);
+            else if (EqualsNoCase(entry.m_strValueName, L"DriverUpdateName"))
+                Take(entry, m_strDriverUpdateName, afSeen[1]);
+        }
+        if (!strMenuId.empty() && EqualsNoCase(entry.m_strPathId, strMenuId)) {
+            const int nIndex = MenuIndexOf(entry.m_strValueName);
+            if (nIndex >= 0)
+                Take(entry, m_astrParams[nIndex], afParamSeen[nIndex]);
+            else if (EqualsNoCase(entry.m_strValueName, L"Separators"))
+                Take(entry, m_strSeparators, afSeen[2]);
+        }
+    });
 }
 
 const std::wstring& CExMenuConfig::Param(int nID) const {

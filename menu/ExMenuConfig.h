@@ -6,6 +6,8 @@
 
 #include <string>
 
+class CSetupData;
+
 class CExMenuConfig {
 public:
     // Empty values when the printer or driver name is empty or the setup data supplies nothing.
@@ -29,6 +31,9 @@ public:
     std::wstring m_strSeparators;
 
 private:
+    void ReadValues(CSetupData& data, const std::wstring& strDriverId,
+                    const std::wstring& strMenuId);
+
     std::wstring m_astrParams[EXMENU_COUNT];
 };
 

@@ -1,5 +1,6 @@
 // Building the extension entries into a real popup: which entries, in which order, with which
 // separators, texts and pictures, from the driver's setup data and the resource libraries.
+#include "driverdata/DrvInfo.h"
 #include "menu/ExMenu.h"
 #include "menu/ExMenuConfig.h"
 #include "menu/InkOrder.h"
@@ -317,4 +318,46 @@ TEST_F(ExMenu, DriverUpdateAndDepExeNamesComeFromTheDriverKey) {
     EXPECT_STREQ(L"", name);
     EXPECT_FALSE(config.GetDriverUpdateExeName(name, 260, path, 260)) << "no DriverUpdateName";
     EXPECT_FALSE(config.IsDriverUpdateItem(951));
+}
+
+// One reading for all values answers each as a lookup of that one value would.
+TEST_F(ExMenu, OneReadingAnswersAsALookupPerValue) {
+    ASSERT_TRUE(m_driver.SetEnterLines("REGENTER=P1,\"depexe\",\"C:\\Tools\\A.EXE\"\r\n"
+                                       "REGENTER=P1,\"DepExe\",\"C:\\Tools\\B.EXE\"\r\n"
+                                       "REGENTER=P1,\"DriverUpdateName\",5\r\n"
+                                       "REGENTER=P1,\"920\",\"not the menu key\"\r\n"
+                                       "REGENTER=P1,\"DriverUpdateName\",\"C:\\U\\S.EXE\"\r\n"
+                                       "REGENTER=P3,\"920\",\"C:\\First.exe\"\r\n"
+                                       "REGENTER=P3,\"920\",\"C:\\Second.exe\"\r\n"
+                                       "REGENTER=P3,\"0921\",\"C:\\Padded.exe\"\r\n"
+                                       "REGENTER=P3,\"922\",7\r\n"
+                                       "REGENTER=P3,\"923\",\"C:\\X.exe\",WIN9X\r\n"
+                                       "REGENTER=P3,\"998\",\"C:\\Last.exe\"\r\n"
+                                       "REGENTER=P3,\"999\",\"C:\\Beyond.exe\"\r\n"
+                                       "REGENTER=P3,\"SEPARATORS\",\"3,4\"\r\n"
+                                       "REGENTER=P2,\"997\",\"C:\\Profile.exe\"\r\n"));
+    CExMenuConfig config;
+    config.Load(m_driver.PrinterName().c_str(), Driver().c_str());
+    CDrvInfo info;
+    const std::wstring key = L"Software\\NIVRO\\ORV3\\Driver\\" + Driver();
+    auto lookup = [&](const std::wstring& path, const wchar_t* name) {
+        return info.GetSettingByPrinter(m_driver.PrinterName(), path, name);
+    };
+    EXPECT_EQ(L"C:\\Tools\\A.EXE", config.m_strDepExe);
+    EXPECT_EQ(lookup(key, L"DepExe"), config.m_strDepExe);
+    EXPECT_EQ(L"", config.m_strDriverUpdateName) << "the first is a number";
+    EXPECT_EQ(lookup(key, L"DriverUpdateName"), config.m_strDriverUpdateName);
+    EXPECT_EQ(L"3,4", config.m_strSeparators);
+    EXPECT_EQ(lookup(key + L"\\Menu", L"Separators"), config.m_strSeparators);
+    for (int id = EXMENU_FIRST_ID; id <= EXMENU_LAST_ID; ++id)
+        EXPECT_EQ(lookup(key + L"\\Menu", std::to_wstring(id).c_str()), config.Param(id)) << id;
+    EXPECT_EQ(L"C:\\Second.exe", config.Param(920)) << "a repeat in the next line replaces";
+    EXPECT_EQ(L"C:\\Last.exe", config.Param(998));
+    EXPECT_EQ(L"", config.Param(999));
+
+    CExMenuConfig none;
+    none.Load(L"", Driver().c_str());
+    EXPECT_EQ(L"", none.Param(920));
+    none.Load(m_driver.PrinterName().c_str(), L"Other Driver");
+    EXPECT_EQ(L"", none.Param(920));
 }

@@ -181,3 +181,33 @@ TEST_F(TrayPopup, ShowsTheEntriesWithTheirPicturesAndRunsTheChosenOne) {
     EXPECT_TRUE(g_snapshot.IsDriverUpdateItem(922)) << "read when the popup opened";
     EXPECT_FALSE(g_snapshot.IsDriverUpdateItem(920));
 }
+
+TEST_F(TrayPopup, CtrlShiftAndSpaceHeldCloseTheWindowWithoutAPopup) {
+    INPUT keys[3] = {};
+    const WORD vks[3] = {VK_CONTROL, VK_SHIFT, VK_SPACE};
+    for (int i = 0; i < 3; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = vks[i];
+    }
+    ASSERT_EQ(3u, SendInput(3, keys, sizeof(INPUT)));
+    // Should a popup show after all, it is closed so that the test ends.
+    std::atomic<bool> popupShown{false};
+    std::thread watchdog([&] {
+        if (FindPopup(1500) != nullptr) {
+            popupShown = true;
+            PostMessageW(m_hWnd, WM_CANCELMODE, 0, 0);
+        }
+    });
+    SetCursorPos(200, 200);
+    ShowTrayPopup(m_hWnd, m_hPopup, g_snapshot, m_driver.PrinterName().c_str(),
+                  m_driver.DriverName().c_str());
+    MSG msg;
+    const bool closePosted = PeekMessageW(&msg, m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE) != FALSE;
+    watchdog.join();
+    for (INPUT& key : keys)
+        key.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(3, keys, sizeof(INPUT));
+    EXPECT_FALSE(popupShown);
+    EXPECT_TRUE(closePosted);
+    EXPECT_TRUE(g_commands.empty());
+}

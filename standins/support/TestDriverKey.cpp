@@ -28,13 +28,19 @@ bool CDriverKeySetup::Install(const std::wstring& port) {
 
 bool CDriverKeySetup::SetValues(const SetupValues& driverKey, const SetupValues& profileTable,
                                 const SetupValues& menuKey) {
-    std::string text = "[Install]\r\n"
-                       "REGPATH=P1,\"HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Driver\\" +
-                       Narrow(DriverName()) +
-                       "\"\r\n"
-                       "REGPATH=P2,\"HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Profile\"\r\n"
-                       "REGPATH=P3,\"HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Driver\\" +
-                       Narrow(DriverName()) + "\\Menu\"\r\n" + EnterLines("P1", driverKey) +
-                       EnterLines("P2", profileTable) + EnterLines("P3", menuKey);
+    return SetEnterLines(EnterLines("P1", driverKey) + EnterLines("P2", profileTable) +
+                         EnterLines("P3", menuKey));
+}
+
+bool CDriverKeySetup::SetEnterLines(const std::string& lines) {
+    const std::string driverKey =
+        "HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Driver\\" + Narrow(DriverName());
+    const std::string text = "[Install]\r\n"
+                             "REGPATH=P1,\"" +
+                             driverKey +
+                             "\"\r\n"
+                             "REGPATH=P2,\"HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Profile\"\r\n"
+                             "REGPATH=P3,\"" +
+                             driverKey + "\\Menu\"\r\n" + lines;
     return m_setup.driver.WriteFileInDir(m_setupDataName, text);
 }

@@ -18,6 +18,9 @@ public:
     // Rewrites the setup data file with these values.
     bool SetValues(const SetupValues& driverKey, const SetupValues& profileTable = {},
                    const SetupValues& menuKey = {});
+    // Rewrites it with raw "REGENTER=" lines whose path ids are P1 (driver key), P2 (profile
+    // table) and P3 (menu key).
+    bool SetEnterLines(const std::string& lines);
 
     const std::wstring& DriverName() const { return m_setup.driver.Name(); }
     const std::wstring& PrinterName() const { return m_setup.printer.Name(); }

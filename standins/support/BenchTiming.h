@@ -1,0 +1,7 @@
+#pragma once
+// Timing for the benchmark programs: a millisecond clock and the median of repeated calls.
+#include <functional>
+
+double NowMs();
+// Calls once to warm up, then reps times; the median duration in milliseconds.
+double MedianMs(int reps, const std::function<void()>& call);
