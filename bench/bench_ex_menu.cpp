@@ -8,6 +8,7 @@
 #include "support/BenchTiming.h"
 #include "support/TestDriverKey.h"
 #include "support/TestNames.h"
+#include "support/TestScreen.h"
 
 #include <windows.h>
 #include <cstdio>
@@ -28,34 +29,6 @@ SetupValues MenuValues() {
     menu.push_back({L"Separators", L"10,20,30,40"});
     return menu;
 }
-
-// A DIB section as tall as the 79 entries, in a memory context.
-class CCanvas {
-public:
-    explicit CCanvas(int height) {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = kItemWidth;
-        bi.bmiHeader.biHeight = -height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* pBits = nullptr;
-        m_hdc = CreateCompatibleDC(nullptr);
-        m_hBitmap = CreateDIBSection(m_hdc, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-        m_hOld = SelectObject(m_hdc, m_hBitmap);
-    }
-    ~CCanvas() {
-        SelectObject(m_hdc, m_hOld);
-        DeleteObject(m_hBitmap);
-        DeleteDC(m_hdc);
-    }
-    HDC Dc() const { return m_hdc; }
-
-private:
-    HDC m_hdc;
-    HBITMAP m_hBitmap;
-    HGDIOBJ m_hOld;
-};
 
 // Paints every entry; beforeEach runs before each entry is drawn.
 template <typename F>
@@ -115,7 +88,7 @@ bool Measure(int reps) {
 
     CExMenuDrawSnapshot snapshot;
     const double refresh = MedianMs(reps, [&] { snapshot.Refresh(printer.c_str(), drv.c_str()); });
-    CCanvas canvas(EXMENU_COUNT * GetSystemMetrics(SM_CYMENU));
+    CTestCanvas canvas(kItemWidth, EXMENU_COUNT * GetSystemMetrics(SM_CYMENU));
     const double paint =
         MedianMs(reps, [&] { PaintAll(canvas.Dc(), items.get(), snapshot, [](int) {}); });
     // The driver-update test looked up for every entry drawn: two lookups per entry.

@@ -6,6 +6,7 @@
 
 #include "support/TestDriverKey.h"
 #include "support/TestNames.h"
+#include "support/TestScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -14,60 +15,6 @@
 namespace {
 
 constexpr int kWidth = 200, kHeight = 20;
-
-// A 32-bit top-down DIB section selected into a memory context, as a menu's item would be.
-class CDibCanvas {
-public:
-    CDibCanvas() {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = kWidth;
-        bi.bmiHeader.biHeight = -kHeight;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        m_hdc = CreateCompatibleDC(nullptr);
-        m_hBitmap = CreateDIBSection(m_hdc, &bi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
-        m_hOld = SelectObject(m_hdc, m_hBitmap);
-        Fill(0x00123456);
-    }
-    ~CDibCanvas() {
-        SelectObject(m_hdc, m_hOld);
-        DeleteObject(m_hBitmap);
-        DeleteDC(m_hdc);
-    }
-    HDC Dc() const { return m_hdc; }
-    void Fill(DWORD value) {
-        GdiFlush();
-        for (int i = 0; i < kWidth * kHeight; ++i)
-            static_cast<DWORD*>(m_pBits)[i] = value;
-    }
-    COLORREF At(int x, int y) const {
-        GdiFlush();
-        DWORD v = static_cast<const DWORD*>(m_pBits)[y * kWidth + x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
-    std::vector<DWORD> Pixels() const {
-        GdiFlush();
-        const DWORD* p = static_cast<const DWORD*>(m_pBits);
-        return std::vector<DWORD>(p, p + kWidth * kHeight);
-    }
-    // Whether any pixel of the rectangle has the colour.
-    bool AnyIn(const RECT& rc, COLORREF colour) const {
-        for (int y = rc.top; y < rc.bottom; ++y) {
-            for (int x = rc.left; x < rc.right; ++x) {
-                if (At(x, y) == colour)
-                    return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    HDC m_hdc;
-    HBITMAP m_hBitmap;
-    HGDIOBJ m_hOld;
-    void* m_pBits = nullptr;
-};
 
 struct ShieldCall {
     int x, y, width, height;
@@ -117,7 +64,7 @@ protected:
     HMODULE m_hRes = nullptr;
     CExMenuItem m_items[EXMENU_COUNT];
     CExMenuDrawSnapshot m_snapshot;
-    CDibCanvas m_canvas;
+    CTestCanvas m_canvas{kWidth, kHeight};
 };
 
 } // namespace
