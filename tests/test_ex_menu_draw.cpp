@@ -4,7 +4,9 @@
 // never painted there: it is checked through the coordinates the drawing code passes to it.
 #include "menu/ExMenuDraw.h"
 
+#include "support/TestDebugLog.h"
 #include "support/TestDriverKey.h"
+#include "support/TestLocalLog.h"
 #include "support/TestNames.h"
 #include "support/TestScreen.h"
 
@@ -222,4 +224,44 @@ TEST_F(ExMenuDraw, TheStockShieldStaysWithinItsRectangle) {
             }
         }
     }
+}
+
+// Under Wine the stock-icon query answers S_OK without an icon: the log shows the shield was
+// asked for over the driver-update entry's picture and that there was nothing to draw.
+TEST_F(ExMenuDraw, TheDebugLogShowsTheShieldQueryForTheDriverUpdateEntry) {
+    ASSERT_NE(nullptr, LoadLibraryW(L"shell32.dll"));
+    CDriverKeySetup driver;
+    ASSERT_TRUE(driver.Install());
+    ASSERT_TRUE(driver.SetValues({{L"DriverUpdateName", L"C:\\Drv\\upd\\setup.exe"}}, {},
+                                 {{L"922", L"%sSETUP.EXE /x"}}));
+    m_snapshot.Refresh(driver.PrinterName().c_str(), driver.DriverName().c_str());
+    CTestDir dir;
+    CLocalLog log(dir);
+    ASSERT_TRUE(log.Start());
+    DRAWITEMSTRUCT draw = {};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = 922;
+    draw.hDC = m_canvas.Dc();
+    draw.rcItem = RECT{0, 0, kWidth, kHeight};
+    OnDrawItem(&draw, m_items, EXMENU_COUNT, m_snapshot);
+    draw.itemID = 920;
+    OnDrawItem(&draw, m_items, EXMENU_COUNT, m_snapshot);
+    std::vector<std::string> payloads;
+    for (const std::string& line : ReadLogLines(log.Path()))
+        payloads.push_back(LogPayload(line));
+    const std::vector<std::string> expected = {"CMainFrame::OnDrawItem ExMenuDrawn",
+                                               "DriverUpdateMenuDrawn",
+                                               "Nv_SHGetStockSmallIconInfo",
+                                               "Success hRes == S_OK",
+                                               "hiconShield : 0",
+                                               "CMainFrame::OnDrawItem ExMenuDrawn"};
+    ASSERT_EQ(8u, payloads.size());
+    EXPECT_EQ(expected[0], payloads[0]);
+    EXPECT_EQ(expected[1], payloads[1]);
+    EXPECT_EQ(expected[2], payloads[2]);
+    EXPECT_EQ(0u, payloads[3].find("hMod : ")) << payloads[3];
+    EXPECT_EQ(0u, payloads[4].find("pShStockIconInfo : ")) << payloads[4];
+    EXPECT_EQ(expected[3], payloads[5]);
+    EXPECT_EQ(expected[4], payloads[6]);
+    EXPECT_EQ(expected[5], payloads[7]) << "920 has no shield";
 }
