@@ -22,7 +22,13 @@ void LoadMenuName(HMODULE hResDll, int nID, WCHAR (&szName)[TRAY_MAX_PATH]) {
 void FillRecord(CExMenuItem* pItem, HMODULE hBmpDll, int nID, const WCHAR* pszName) {
     if (pItem->m_hBitmap != nullptr)
         DeleteObject(pItem->m_hBitmap);
-    pItem->m_hBitmap = hBmpDll != nullptr ? LoadBitmapW(hBmpDll, MAKEINTRESOURCEW(nID)) : nullptr;
+    // A DIB section: the popup copies it on every paint, and DIB to DIB copies are the cheap
+    // ones.
+    pItem->m_hBitmap =
+        hBmpDll != nullptr
+            ? static_cast<HBITMAP>(LoadImageW(hBmpDll, MAKEINTRESOURCEW(nID), IMAGE_BITMAP, 0, 0,
+                                              LR_CREATEDIBSECTION))
+            : nullptr;
     DbgLogInt(L"Bmp Handle", static_cast<int>(reinterpret_cast<INT_PTR>(pItem->m_hBitmap)));
     pItem->m_nID = nID;
     DbgLogInt(L"ID", nID);
