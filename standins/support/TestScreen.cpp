@@ -4,7 +4,9 @@ namespace {
 
 const int kIconSide = 16;
 
-COLORREF ToColorRef(DWORD v) { return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF); }
+COLORREF ToColorRef(DWORD v) {
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
 
 } // namespace
 
