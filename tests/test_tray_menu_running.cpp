@@ -67,13 +67,23 @@ COLORREF PictureColour(int id) {
     return RGB(40 + (i % 5) * 40, 40 + ((i / 5) % 4) * 50, 30 + (i / 20) * 50);
 }
 
-// The pixels of the popup's top part (its first two entries) as shown at kClickAt.
+// The pixels of the popup's top part (its first two entries), once painted: they show the
+// menu's background and text colours and two reads in a row agree.
 std::vector<COLORREF> TopOfPopup(HWND hPopup, const SIZE& size) {
     RECT rc = {};
     GetWindowRect(hPopup, &rc);
     const RECT top = {rc.left, rc.top, rc.left + size.cx, rc.top + size.cy};
-    std::vector<COLORREF> pixels;
-    ReadScreenPixels(top, pixels);
+    std::vector<COLORREF> last, pixels;
+    auto has = [&](COLORREF c) {
+        return std::find(pixels.begin(), pixels.end(), c) != pixels.end();
+    };
+    for (int i = 0; i < 500; ++i) {
+        if (ReadScreenPixels(top, pixels) && has(GetSysColor(COLOR_MENU)) &&
+            has(GetSysColor(COLOR_MENUTEXT)) && pixels == last)
+            break;
+        last = pixels;
+        Sleep(10);
+    }
     return pixels;
 }
 
@@ -132,7 +142,6 @@ protected:
                 RECT rc = {};
                 GetWindowRect(hShown, &rc);
                 *pSize = {rc.right - rc.left, rc.bottom - rc.top};
-                WaitForColourIn(rc, GetSysColor(COLOR_MENUTEXT), 5000);
                 pixels = TopOfPopup(hShown, *pSize);
             }
             PostMessageW(hOwner, WM_CANCELMODE, 0, 0);
