@@ -1,9 +1,9 @@
 // The tray menu of a running TrayIcon.exe with all 79 extension entries configured, each with a
 // picture, printed in one run:
 //   start-up from process creation to the icon on the screen (median of 10 starts; the
-//   mandated pause before start-up is reported apart), and
-//   right click (message 1124 with WM_RBUTTONDOWN posted) to the popup visible with its last
-//   entry's picture painted (median of 20 openings).
+//   mandated pause before start-up is reported apart), beside the same without entries, and
+//   right click (message 1124 with WM_RBUTTONDOWN posted) to the popup visible with its first
+//   extension entry's picture painted (median of 20 openings).
 // One paint of the 79 entries, against the per-draw lookups, is measured by bench_ex_menu.
 // Needs the display and the spooler: run it alone, like the tests that take the spooler lock.
 #include "frame/MainFrame.h"
@@ -45,11 +45,13 @@ HWND VisiblePopupOf(DWORD pid) {
     return hPopup != nullptr && owner == pid && IsWindowVisible(hPopup) ? hPopup : nullptr;
 }
 
-// Whether the popup's bottom part shows the colour (the last entry's picture).
-bool BottomShows(HWND hPopup, COLORREF colour) {
+// Whether the visible part of the popup's picture column shows the colour. A popup of 79
+// entries is taller than the screen, so its last entries lie outside it.
+bool PicturesShow(HWND hPopup, COLORREF colour) {
     RECT rc = {};
     GetWindowRect(hPopup, &rc);
-    const RECT bottom = {rc.left, std::max(rc.top, rc.bottom - 40), rc.left + 40, rc.bottom};
+    const RECT bottom = {rc.left, std::max(rc.top, 0L), rc.left + 40,
+                         std::min(rc.bottom, static_cast<LONG>(GetSystemMetrics(SM_CYSCREEN)))};
     std::vector<COLORREF> pixels;
     if (!ReadScreenPixels(bottom, pixels))
         return false;
@@ -58,9 +60,11 @@ bool BottomShows(HWND hPopup, COLORREF colour) {
 
 class CBench {
 public:
+    // entries: whether all 79 extension entries are configured.
+    explicit CBench(bool entries) : m_fEntries(entries) {}
     bool Install() {
         ProductOptions options;
-        for (int id = 920; id <= 998; ++id)
+        for (int id = 920; m_fEntries && id <= 998; ++id)
             options.menuValues.push_back({std::to_wstring(id), L"C:\\Drv\\Tool.exe"});
         return m_product.Install(options);
     }
@@ -103,7 +107,8 @@ public:
             times.push_back(ms);
         }
         const double median = Median(times);
-        std::printf("start-up to icon added, 79 entries: median %.1f ms of %zu\n", median,
+        std::printf("start-up to icon added, %s: median %.1f ms of %zu\n",
+                    m_fEntries ? "79 entries" : "no entries (for comparison)", median,
                     times.size());
         std::printf(
             "  of which the mandated pause: %.0f ms; without it: %.1f ms (goal <= 150 ms)\n",
@@ -121,7 +126,7 @@ public:
         while (NowMs() - start < 10000) {
             if (hPopup == nullptr)
                 hPopup = VisiblePopupOf(pid);
-            if (hPopup != nullptr && BottomShows(hPopup, PictureColour(998))) {
+            if (hPopup != nullptr && PicturesShow(hPopup, PictureColour(920))) {
                 ms = NowMs() - start;
                 break;
             }
@@ -158,6 +163,7 @@ public:
     }
 
 private:
+    bool m_fEntries;
     CTestDir m_temp;
     CTestProduct m_product;
 };
@@ -165,12 +171,13 @@ private:
 } // namespace
 
 int main() {
-    CBench bench;
-    if (!bench.Install()) {
-        std::printf("cannot install the printer and product\n");
+    CBench bench(true), plain(false);
+    if (!bench.Install() || !plain.Install()) {
+        std::printf("cannot install the printers and product\n");
         return 1;
     }
     bench.MeasureStartUp();
+    plain.MeasureStartUp();
     bench.MeasureRightClick();
     return 0;
 }
