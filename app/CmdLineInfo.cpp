@@ -2,7 +2,7 @@
 
 #include "common/DbgLog.h"
 #include "common/StrUtil.h"
-#include "app/TempFile.h"
+#include "common/TempFile.h"
 #include "settings/InstallPath.h"
 #include "settings/PrinterInfo.h"
 

@@ -18,18 +18,6 @@
 
 namespace {
 
-double MedianMs(int reps, const std::function<void()>& call) {
-    call(); // warm up
-    std::vector<double> times;
-    for (int i = 0; i < reps; ++i) {
-        double start = NowMs();
-        call();
-        times.push_back(NowMs() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // An "Install" section of about nLines lines: a few keys, then values, the one asked for last.
 std::string SetupDataText(int nLines) {
     std::string text =

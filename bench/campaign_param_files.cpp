@@ -5,7 +5,7 @@
 // Usage: campaign_param_files [seed] [count, default 100000]
 #include "CampaignFields.h"
 #include "app/CmdLineInfo.h"
-#include "app/TempFile.h"
+#include "common/TempFile.h"
 #include "support/TestFiles.h"
 
 #include <cstdio>

@@ -60,7 +60,8 @@ private:
     HMODULE m_hModule;
 };
 
-// A kernel object handle (mapping, mutex, process) that is null when empty.
+// A kernel object handle (mapping, mutex, process, thread, semaphore, event) that is null when
+// there is none.
 class CScopedHandle {
 public:
     explicit CScopedHandle(HANDLE h = nullptr) : m_h(h) {}
@@ -75,6 +76,7 @@ public:
         m_h = nullptr;
         return h;
     }
+    // Closes the handle held before and takes the new one.
     void Reset(HANDLE h) {
         if (m_h != nullptr)
             CloseHandle(m_h);

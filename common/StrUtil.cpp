@@ -63,3 +63,10 @@ bool EqualsNoCaseAscii(const WCHAR* a, const WCHAR* b) {
             return true;
     }
 }
+
+void UpperCaseAscii(WCHAR* psz) {
+    for (; psz != nullptr && *psz != L'\0'; ++psz) {
+        if (*psz >= L'a' && *psz <= L'z')
+            *psz = static_cast<WCHAR>(*psz - L'a' + L'A');
+    }
+}

@@ -25,3 +25,6 @@ template <size_t N> BOOL SafeAppend(WCHAR (&dst)[N], const WCHAR* src) {
 
 // ASCII-only case-insensitive comparison (letters A-Z), as used for option and key names.
 bool EqualsNoCaseAscii(const WCHAR* a, const WCHAR* b);
+
+// Upper-cases the letters a-z in place; every other character stays as it is.
+void UpperCaseAscii(WCHAR* psz);

@@ -6,6 +6,7 @@
 #include "settings/InstallPath.h"
 
 #include <cwchar>
+#include <new>
 
 const WCHAR kTrayWindowClass[] = L"TrayIconWClass";
 const WCHAR kTrayWindowTitle[] = L"ORV3 TrayIcon";
@@ -20,7 +21,9 @@ UINT g_uTaskbarCreated = 0;
 CMainFrame::CMainFrame()
     : m_hWnd(nullptr), m_hMenu(nullptr), m_hMapFile(nullptr), m_fRemove(0), m_fIconInstall(0),
       m_hIcons(), m_nIconIndex(0), m_hResDll(nullptr), m_hBmpDll(nullptr), m_fBmpDllLoaded(0),
-      m_nPrinterTimer(0), m_nEndTime(0), m_nMaskTimer(0) {
+      m_nPrinterTimer(0), m_nEndTime(0), m_nMaskTimer(0),
+      m_pExMenuItems(new (std::nothrow) CExMenuItem[EXMENU_COUNT]),
+      m_nExMenuItems(m_pExMenuItems != nullptr ? EXMENU_COUNT : 0) {
     for (WCHAR* psz :
          {m_szPortName, m_szModelID, m_szPrinterName, m_szDriverName, m_szRegKey, m_szResDllPath,
           m_szDatPath, m_szCaption, m_szErrStatus, m_szErrPrefs, m_szErrMemory, m_szErrFile})
@@ -28,8 +31,11 @@ CMainFrame::CMainFrame()
     ZeroMemory(&m_nid, sizeof(m_nid));
 }
 
-// The window is not destroyed here: the process ends right after.
-CMainFrame::~CMainFrame() {}
+// The window is not destroyed here: the process ends right after. The records delete their own
+// pictures.
+CMainFrame::~CMainFrame() {
+    delete[] m_pExMenuItems;
+}
 
 BOOL CMainFrame::Create(const WCHAR* pszClassName, const WCHAR* pszWindowName, DWORD dwStyle,
                         HINSTANCE hInstance, LPVOID pParam) {
@@ -47,20 +53,21 @@ BOOL CMainFrame::Create(const WCHAR* pszClassName, const WCHAR* pszWindowName, D
 }
 
 void CMainFrame::OnCommand(UINT nID) {
-    // Extension entries (920 to 999) arrive with the menu.
     if (nID == ID_STATUS_WINDOW)
         OnStatusWindow();
     else if (nID == ID_PREFERENCES)
         OnPreferences();
+    else if (nID >= ID_EXMENU_FIRST && nID <= ID_EXMENU_LAST)
+        OnUniAux(nID);
 }
 
 LRESULT CALLBACK CMainFrame::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     CMainFrame* pFrame = g_pMainFrame;
     if (pFrame != nullptr) {
-        // Icon callbacks and owner drawing arrive with the menu.
         switch (uMsg) {
         case WM_DESTROY:
             DbgLog(L"WM_DESTROY");
+            pFrame->CheckUtyCall();
             pFrame->DestroyWindow();
             PostQuitMessage(0);
             break;
@@ -75,6 +82,15 @@ LRESULT CALLBACK CMainFrame::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM
             break;
         case WM_ICONREFRESH:
             pFrame->OnIconRefresh();
+            break;
+        case WM_TRAYNOTIFY:
+            pFrame->OnTrayNotify(wParam, lParam);
+            break;
+        case WM_MEASUREITEM:
+            pFrame->OnMeasureItem(wParam, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+            break;
+        case WM_DRAWITEM:
+            pFrame->OnDrawItem(wParam, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
             break;
         default:
             if (uMsg == g_uTaskbarCreated && uMsg != 0)
@@ -146,7 +162,7 @@ int CMainFrame::StartUp() {
         return 0;
     if (!PreparePopup())
         return 0;
-    // The extension entries are added here with the menu.
+    AddExMenu(GetSubMenu(m_hMenu, 0));
     ReleaseResDlls();
     if (m_szDatPath[0] != L'\0')
         m_nEndTime = GetPrivateProfileIntW(m_szModelID, L"TrayIconEndTime", 0, m_szDatPath);

@@ -2,6 +2,9 @@
 // The one object of a process that stands for its printer: the hidden window through which all
 // events arrive, the notification-area icon, the popup menu and the two timers.
 #include "common/StrUtil.h"
+#include "menu/ExMenuDraw.h"
+#include "menu/ExMenuItem.h"
+#include "utility/UtyCall.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -14,6 +17,9 @@ constexpr UINT_PTR IDT_PRINTERCHECK = 2;
 constexpr UINT_PTR IDT_MASKCHECK = 4;
 constexpr UINT ID_STATUS_WINDOW = 900;
 constexpr UINT ID_PREFERENCES = 901;
+// Commands of the extension entries; the ids in use run from 920 to 998.
+constexpr UINT ID_EXMENU_FIRST = 920;
+constexpr UINT ID_EXMENU_LAST = 999;
 constexpr WORD IDR_TRAY_MENU = 801;
 constexpr WORD IDI_TRAY_FIRST = 700;
 constexpr int TRAY_ICON_COUNT = 3;
@@ -57,6 +63,16 @@ public:
     BOOL StartOrvExe(const WCHAR* pszProgram, BOOL fPreferences);
     BOOL StartExe(WCHAR* pszCmdLine);
 
+    // The tray menu: extension entries, owner drawing, the icon's callback and the commands.
+    BOOL AddExMenu(HMENU hPopup);
+    void OnMeasureItem(WPARAM wParam, MEASUREITEMSTRUCT* pMeasure);
+    void OnDrawItem(WPARAM wParam, DRAWITEMSTRUCT* pDraw);
+    // 1 when the printer is gone and the window was asked to close, else 0.
+    int OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    void OnUniAux(UINT nID);
+    // Waits until a running utility call has finished.
+    void CheckUtyCall();
+
     WCHAR m_szPortName[TRAY_MAX_PATH];
     WCHAR m_szModelID[TRAY_MAX_PATH];
     WCHAR m_szPrinterName[TRAY_MAX_PATH];
@@ -83,6 +99,11 @@ public:
     UINT_PTR m_nPrinterTimer;
     UINT m_nEndTime;
     UINT_PTR m_nMaskTimer;
+    CExMenuItem* m_pExMenuItems;
+    int m_nExMenuItems;
+    CUtyCall m_UtyCall;
+    // What drawing needs of the driver's configuration, read when the popup opens.
+    CExMenuDrawSnapshot m_DrawSnapshot;
 
 private:
     BOOL CopyFixedTexts();

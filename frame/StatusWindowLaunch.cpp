@@ -3,7 +3,7 @@
 #include "frame/MainFrame.h"
 
 #include "app/CmdLineInfo.h"
-#include "app/TempFile.h"
+#include "common/TempFile.h"
 #include "common/DbgLog.h"
 #include "settings/InstallPath.h"
 

@@ -1,6 +1,6 @@
 // Parameter files named by FU, and the completion of the record from the printing system.
 #include "app/CmdLineInfo.h"
-#include "app/TempFile.h"
+#include "common/TempFile.h"
 #include "support/TestFiles.h"
 #include "support/TestNames.h"
 #include "support/TestDriverKey.h"

@@ -2,6 +2,7 @@
 #include "app/CmdLineInfo.h"
 #include "common/DbgLog.h"
 #include "support/TestDebugLog.h"
+#include "support/TestLocalLog.h"
 #include "support/TestFiles.h"
 #include "support/TestNames.h"
 #include "support/TestProcess.h"
@@ -11,34 +12,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace {
-
-// Logging of this test process, switched by a value name of its own so that no other test
-// program sees it; off again afterwards.
-class CLocalLog {
-public:
-    explicit CLocalLog(const CTestDir& dir)
-        : m_valueName(UniqueName(L"N_SIC_TEST")), m_path(dir.File(L"N_S40IC.LOG")) {}
-    ~CLocalLog() {
-        RegDeleteValueAt(HKEY_CURRENT_USER, CLogSwitch::kKey, m_valueName);
-        DbgLogOpen(nullptr, nullptr);
-    }
-    CLocalLog(const CLocalLog&) = delete;
-    CLocalLog& operator=(const CLocalLog&) = delete;
-    int Open() { return OpenAt(m_path); }
-    int OpenAt(const std::wstring& path) { return DbgLogOpen(path.c_str(), m_valueName.c_str()); }
-    bool SetRaw(DWORD type, const void* data, DWORD size) {
-        return RegWriteRaw(HKEY_CURRENT_USER, CLogSwitch::kKey, m_valueName, type, data, size);
-    }
-    bool SetDword(DWORD value) { return SetRaw(REG_DWORD, &value, sizeof(value)); }
-    const std::wstring& Path() const { return m_path; }
-
-private:
-    std::wstring m_valueName, m_path;
-};
-
-} // namespace
 
 TEST(DbgFormatPrefix, FormatsProcessIdAndTickCount) {
     struct Case {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-TEST(ResourceLibraries, CarryThePopupMenuAndEntryTextsPerLanguage) {
+TEST(ResourceLibraries, CarryThePopupMenuAndEntryTextsAndPicturesPerLanguage) {
     struct Case {
         const wchar_t* file;
         const wchar_t* entry920;
@@ -26,7 +26,16 @@ TEST(ResourceLibraries, CarryThePopupMenuAndEntryTextsPerLanguage) {
         WCHAR text[260] = L"";
         EXPECT_LT(0, LoadStringW(h, 920, text, 260));
         EXPECT_STREQ(c.entry920, text);
-        EXPECT_EQ(0, LoadStringW(h, 930, text, 260)) << "unused ids hide their entries";
+        for (int id = 920; id <= 998; ++id) {
+            EXPECT_LT(0, LoadStringW(h, id, text, 260)) << id;
+            HBITMAP hBitmap = LoadBitmapW(h, MAKEINTRESOURCEW(id));
+            ASSERT_NE(nullptr, hBitmap) << id;
+            BITMAP bm = {};
+            GetObjectW(hBitmap, sizeof(bm), &bm);
+            EXPECT_EQ(id == 998 ? 32 : 16, bm.bmHeight) << "998 is taller than an item";
+            DeleteObject(hBitmap);
+        }
+        EXPECT_EQ(0, LoadStringW(h, 999, text, 260)) << "no entry uses 999";
         FreeLibrary(h);
     }
 }

@@ -1,5 +1,5 @@
 // Parameter files on disk: written new, read whole, closed and deleted.
-#include "app/TempFile.h"
+#include "common/TempFile.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>

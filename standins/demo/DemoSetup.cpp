@@ -10,6 +10,9 @@
 //   DemoSetup handover  picks icon 702 in the settings entry and starts a second instance,
 //                       which asks the running one to refresh its icon and ends
 //   DemoSetup remove    starts an instance with option R, which closes the running one
+//   DemoSetup popup     right-clicks the running instance's icon and waits for its popup
+//   DemoSetup choose    chooses the first extension entry (a utility call) with the keyboard
+//   DemoSetup utycalls  what the utility library stand-in recorded
 #include "frame/MainFrame.h"
 #include "instance/InstanceMap.h"
 #include "settings/InstallPath.h"
@@ -26,6 +29,7 @@
 #include "support/TestText.h"
 #include "support/TestTrayWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <cstring>
@@ -52,7 +56,17 @@ std::string SetupDataText() {
            Narrow(kModelID) +
            "\"\r\n"
            "REGENTER=P1,\"InstallPath\",DRIVERDIR+\"\\NIVRO\"\r\n"
-           "REGENTER=P1,\"Profile\",DRIVERDIR+\"\\NIVRO\\NVDEMO.INI\"\r\n";
+           "REGENTER=P1,\"Profile\",DRIVERDIR+\"\\NIVRO\\NVDEMO.INI\"\r\n"
+           "REGENTER=P1,\"DriverUpdateName\",DRIVERDIR+\"\\NIVRO\\SETUP.EXE\"\r\n"
+           // The extension entries: two utility calls, a program, a driver update.
+           "REGPATH=P2,\"HKEY_LOCAL_MACHINE\\" +
+           key +
+           "\\Menu\"\r\n"
+           "REGENTER=P2,\"920\",DRIVERDIR+\"\\NIVRO\\UTY.DLL /U2\"\r\n"
+           "REGENTER=P2,\"921\",DRIVERDIR+\"\\NIVRO\\UTY.DLL /U1\"\r\n"
+           "REGENTER=P2,\"925\",\"C:\\windows\\notepad.exe MENU\"\r\n"
+           "REGENTER=P2,\"922\",\"%sSETUP.EXE /M /Q\"\r\n"
+           "REGENTER=P2,\"Separators\",\"3\"\r\n";
 }
 
 // The product data file: the model's section, the language table and its sections.
@@ -63,6 +77,7 @@ std::string ProductDataText() {
            "TrayIconSelected=0\r\n"
            "TrayIconEnable=1\r\n"
            "TrayIconEndTime=0\r\n"
+           "UTILITY=UTY.DLL\r\n"
            "[Language]\r\n"
            "English=9,1\r\n"
            "Japanese=11,1\r\n"
@@ -79,10 +94,11 @@ bool InstallProduct(const std::wstring& driverDir) {
     if (!WriteBytes(folder + L"NVDEMO.INI", ProductDataText()))
         return false;
     for (const wchar_t* file :
-         {L"N_S20RN1.EXE", L"NVRES409.DLL", L"NVRES411.DLL", L"PrDefault.dll"})
+         {L"N_S20RN1.EXE", L"NVRES409.DLL", L"NVRES411.DLL", L"PrDefault.dll", L"UTY.DLL"})
         if (!CopyFileW((ModuleDir() + file).c_str(), (folder + file).c_str(), FALSE))
             return false;
-    wprintf(L"product  %ls (NVDEMO.INI, N_S20RN1.EXE, NVRES409.DLL, NVRES411.DLL, PrDefault.dll)\n",
+    wprintf(L"product  %ls (NVDEMO.INI, N_S20RN1.EXE, NVRES409.DLL, NVRES411.DLL, PrDefault.dll, "
+            L"UTY.DLL)\n",
             folder.c_str());
     return true;
 }
@@ -212,7 +228,13 @@ void ShowIcon() {
             GetRValue(c), GetGValue(c), GetBValue(c), ColourName(c));
 }
 
+std::wstring UtyCallsPath() {
+    return TempFolder() + L"demo-utydll-calls.txt";
+}
+
 int Start() {
+    // The utility library stand-in records its calls in this file.
+    SetEnvironmentVariableW(L"UTYDLL_CALL_LOG", UtyCallsPath().c_str());
     DWORD pid = StartTray(L"");
     HWND hWnd = pid != 0 ? WaitForTrayWindow(pid, 15000) : nullptr;
     bool shown = false;
@@ -306,6 +328,73 @@ int Remove() {
     return closed ? 0 : 1;
 }
 
+HWND TrayPopup(DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    do {
+        HWND hPopup = FindWindowW(L"#32768", nullptr);
+        if (hPopup != nullptr && IsWindowVisible(hPopup))
+            return hPopup;
+        Sleep(10);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+// A right click as the notification area reports it; the popup stays open for the screenshot.
+int Popup() {
+    std::vector<HWND> windows = TrayWindows();
+    if (windows.empty()) {
+        wprintf(L"no running instance\n");
+        return 1;
+    }
+    SetCursorPos(200, 60);
+    PostMessageW(windows[0], WM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
+    HWND hPopup = TrayPopup(10000);
+    if (hPopup == nullptr) {
+        wprintf(L"no popup appeared\n");
+        return 1;
+    }
+    RECT rc = {};
+    GetWindowRect(hPopup, &rc);
+    // Painting follows the show: wait until the entries' text is on the screen.
+    std::vector<COLORREF> pixels;
+    for (int i = 0; i < 200; ++i) {
+        Sleep(10);
+        if (ReadScreenPixels({rc.left, rc.bottom - 30, rc.right, rc.bottom}, pixels) &&
+            std::count(pixels.begin(), pixels.end(), GetSysColor(COLOR_MENUTEXT)) > 10)
+            break;
+    }
+    wprintf(L"popup window %08lX at (%ld, %ld)-(%ld, %ld)\n",
+            static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(hPopup)), rc.left, rc.top, rc.right,
+            rc.bottom);
+    return 0;
+}
+
+// Down to the first extension entry (900, 901, then 920) and Enter, as typed into the popup.
+int Choose() {
+    HWND hPopup = TrayPopup(2000);
+    if (hPopup == nullptr) {
+        wprintf(L"no popup open\n");
+        return 1;
+    }
+    for (WORD vk : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}) {
+        PostMessageW(hPopup, WM_KEYDOWN, vk, 1);
+        PostMessageW(hPopup, WM_KEYUP, vk, 0xC0000001);
+    }
+    wprintf(L"chose entry 920 (Down, Down, Down, Enter)\n");
+    return 0;
+}
+
+int UtyCalls() {
+    std::string bytes;
+    for (int i = 0;
+         i < 500 && !(ReadBytes(UtyCallsPath(), bytes) && bytes.find("done=") != std::string::npos);
+         ++i)
+        Sleep(20);
+    wprintf(L"%ls:\n", UtyCallsPath().c_str());
+    std::printf("%s", bytes.empty() ? "(no calls)\n" : bytes.c_str());
+    return bytes.empty() ? 1 : 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -326,6 +415,14 @@ int wmain(int argc, wchar_t** argv) {
         return HandOver();
     if (command == L"remove")
         return Remove();
-    wprintf(L"usage: DemoSetup install | run | log | paths | start | show | handover | remove\n");
+    if (command == L"popup")
+        return Popup();
+    if (command == L"choose")
+        return Choose();
+    if (command == L"utycalls")
+        return UtyCalls();
+    wprintf(L"usage: DemoSetup install | run | log | paths | start | show | handover | remove | "
+            L"popup | "
+            L"choose | utycalls\n");
     return 2;
 }

@@ -2,6 +2,8 @@
 // The calls that reached the registry helper stand-in (standins/reghelper). While a
 // CRegHelperRecording lives, the stand-in appends one line per call to a file of its own; the
 // environment variable that names the file is inherited by child processes.
+#include "support/RecordFile.h"
+
 #include <windows.h>
 #include <map>
 #include <string>
@@ -37,8 +39,8 @@ public:
     std::vector<RegHelperCall> Calls() const;
     // Forgets the calls recorded so far.
     void Clear() const;
-    const std::wstring& Path() const { return m_path; }
+    const std::wstring& Path() const { return m_file.Path(); }
 
 private:
-    std::wstring m_path;
+    CRecordFile m_file;
 };

@@ -26,23 +26,30 @@ bool CDriverKeySetup::Install(const std::wstring& port) {
            m_setup.printer.Install(UniqueName(L"Test Printer"), desc.name, port);
 }
 
-bool CDriverKeySetup::SetValues(const SetupValues& driverKey, const SetupValues& profileTable) {
-    return WriteSetupData(DriverName(), driverKey, profileTable);
+bool CDriverKeySetup::SetValues(const SetupValues& driverKey, const SetupValues& profileTable,
+                                const SetupValues& menuKey) {
+    return SetEnterLines(EnterLines("P1", driverKey) + EnterLines("P2", profileTable) +
+                         EnterLines("P3", menuKey));
 }
 
 bool CDriverKeySetup::SetValuesUnder(const std::wstring& keyDriverName,
                                      const SetupValues& driverKey) {
-    return WriteSetupData(keyDriverName, driverKey, {});
+    return WriteSetupData(keyDriverName, EnterLines("P1", driverKey));
 }
 
-bool CDriverKeySetup::WriteSetupData(const std::wstring& keyDriverName,
-                                     const SetupValues& driverKey,
-                                     const SetupValues& profileTable) {
-    std::string text = "[Install]\r\n"
-                       "REGPATH=P1,\"HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Driver\\" +
-                       Narrow(keyDriverName) +
-                       "\"\r\n"
-                       "REGPATH=P2,\"HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Profile\"\r\n" +
-                       EnterLines("P1", driverKey) + EnterLines("P2", profileTable);
+bool CDriverKeySetup::SetEnterLines(const std::string& lines) {
+    return WriteSetupData(DriverName(), lines);
+}
+
+bool CDriverKeySetup::WriteSetupData(const std::wstring& keyDriverName, const std::string& lines) {
+    const std::string driverKey =
+        "HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Driver\\" + Narrow(keyDriverName);
+    const std::string text = "[Install]\r\n"
+                             "REGPATH=P1,\"" +
+                             driverKey +
+                             "\"\r\n"
+                             "REGPATH=P2,\"HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Profile\"\r\n"
+                             "REGPATH=P3,\"" +
+                             driverKey + "\\Menu\"\r\n" + lines;
     return m_setup.driver.WriteFileInDir(m_setupDataName, text);
 }

@@ -19,13 +19,20 @@ const wchar_t kHelperName[] = L"NVTESTRH.DLL";
 const wchar_t kDefaultsRecord[] = L"Software\\NIVRO\\TestStandins\\PrDefault\\";
 
 std::string SetupDataText(const std::wstring& driver, const std::wstring& model,
-                          const std::wstring& installDir, const std::wstring& dataFile) {
+                          const std::wstring& installDir, const std::wstring& dataFile,
+                          const ProductOptions& options) {
     std::wstring dir = installDir.substr(0, installDir.size() - 1); // no trailing backslash
-    return "[Install]\r\n"
-           "REGPATH=P1,\"HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Driver\\" +
-           Narrow(driver) + "\"\r\nREGENTER=P1,\"ModelID\",\"" + Narrow(model) +
-           "\"\r\nREGENTER=P1,\"InstallPath\",\"" + Narrow(dir) +
-           "\"\r\nREGENTER=P1,\"Profile\",\"" + Narrow(dataFile) + "\"\r\n";
+    const std::string driverKey =
+        "HKEY_LOCAL_MACHINE\\Software\\NIVRO\\ORV3\\Driver\\" + Narrow(driver);
+    std::string text = "[Install]\r\nREGPATH=P1,\"" + driverKey +
+                       "\"\r\nREGENTER=P1,\"ModelID\",\"" + Narrow(model) +
+                       "\"\r\nREGENTER=P1,\"InstallPath\",\"" + Narrow(dir) +
+                       "\"\r\nREGENTER=P1,\"Profile\",\"" + Narrow(dataFile) + "\"\r\n";
+    if (!options.menuValues.empty())
+        text += "REGPATH=P2,\"" + driverKey + "\\Menu\"\r\n";
+    for (const auto& value : options.menuValues)
+        text += "REGENTER=P2,\"" + Narrow(value.first) + "\",\"" + Narrow(value.second) + "\"\r\n";
+    return text;
 }
 
 std::string DataFileText(const std::wstring& model, const ProductOptions& options) {
@@ -55,7 +62,7 @@ bool CTestProduct::Install(const ProductOptions& options) {
     TestDriverDesc desc;
     desc.name = UniqueName(L"Tray Driver");
     desc.setupDataName = UniqueName(L"SETUP") + L".DAT";
-    desc.setupDataText = SetupDataText(desc.name, m_model, InstallDir(), DataFile());
+    desc.setupDataText = SetupDataText(desc.name, m_model, InstallDir(), DataFile(), options);
     desc.copiedFiles.push_back({kHelperName, RegHelperPath()});
     desc.dataFileText =
         DataFileNaming(desc.setupDataName, "NVAUDF01=" + Narrow(kHelperName) + "\r\n");

@@ -10,6 +10,8 @@
 
 #include <windows.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct ProductOptions {
     std::wstring printerName; // empty: a unique name
@@ -17,6 +19,8 @@ struct ProductOptions {
     std::string modelLines;      // further lines of the model's section ("TrayIconEndTime=...")
     bool bitmapLibrary = false;  // the model's "BmpDll" names NVBMP.DLL
     bool resourceLibrary = true; // false: "ResDll" names a file that is not there
+    // Values of the driver's menu key ("920" ... "998", "Separators") in its setup data.
+    std::vector<std::pair<std::wstring, std::wstring>> menuValues;
 };
 
 // The plain colours of the stand-ins' icons 700, 701, 702.

@@ -4,62 +4,88 @@ namespace {
 
 const int kIconSide = 16;
 
-// Screen DC, memory DC and a top-down 32-bit DIB section, released together.
-class CScreenCopy {
-public:
-    CScreenCopy(int width, int height) : m_width(width), m_height(height) {
-        m_hScreen = GetDC(nullptr);
-        m_hMem = m_hScreen != nullptr ? CreateCompatibleDC(m_hScreen) : nullptr;
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-        bmi.bmiHeader.biWidth = width;
-        bmi.bmiHeader.biHeight = -height;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        if (m_hMem != nullptr)
-            m_hBitmap = CreateDIBSection(m_hMem, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
-        if (m_hBitmap != nullptr)
-            m_hOld = SelectObject(m_hMem, m_hBitmap);
-    }
-    ~CScreenCopy() {
-        if (m_hOld != nullptr)
-            SelectObject(m_hMem, m_hOld);
-        if (m_hBitmap != nullptr)
-            DeleteObject(m_hBitmap);
-        if (m_hMem != nullptr)
-            DeleteDC(m_hMem);
-        if (m_hScreen != nullptr)
-            ReleaseDC(nullptr, m_hScreen);
-    }
-    CScreenCopy(const CScreenCopy&) = delete;
-    CScreenCopy& operator=(const CScreenCopy&) = delete;
-
-    bool Copy(int x, int y, std::vector<COLORREF>& pixels) {
-        if (m_hOld == nullptr || !BitBlt(m_hMem, 0, 0, m_width, m_height, m_hScreen, x, y, SRCCOPY))
-            return false;
-        GdiFlush();
-        const DWORD* p = static_cast<const DWORD*>(m_pBits);
-        pixels.resize(static_cast<size_t>(m_width) * m_height);
-        for (size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = RGB((p[i] >> 16) & 0xFF, (p[i] >> 8) & 0xFF, p[i] & 0xFF);
-        return true;
-    }
-
-private:
-    int m_width, m_height;
-    HDC m_hScreen = nullptr;
-    HDC m_hMem = nullptr;
-    HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-    void* m_pBits = nullptr;
-};
+COLORREF ToColorRef(DWORD v) {
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
 
 } // namespace
 
+CTestCanvas::CTestCanvas(int width, int height, DWORD fill)
+    : m_width(width), m_height(height), m_hdc(CreateCompatibleDC(nullptr)), m_hBitmap(nullptr),
+      m_hOld(nullptr), m_pBits(nullptr) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    m_hBitmap = CreateDIBSection(m_hdc, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (m_hBitmap == nullptr)
+        return;
+    m_pBits = static_cast<DWORD*>(pBits);
+    m_hOld = SelectObject(m_hdc, m_hBitmap);
+    for (int i = 0; i < width * height; ++i)
+        m_pBits[i] = fill;
+}
+
+CTestCanvas::~CTestCanvas() {
+    if (m_hOld != nullptr)
+        SelectObject(m_hdc, m_hOld);
+    if (m_hBitmap != nullptr)
+        DeleteObject(m_hBitmap);
+    DeleteDC(m_hdc);
+}
+
+COLORREF CTestCanvas::At(int x, int y) const {
+    if (m_pBits == nullptr || x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return CLR_INVALID;
+    GdiFlush();
+    return ToColorRef(m_pBits[y * m_width + x]);
+}
+
+std::vector<DWORD> CTestCanvas::Pixels() const {
+    GdiFlush();
+    if (m_pBits == nullptr)
+        return std::vector<DWORD>();
+    return std::vector<DWORD>(m_pBits, m_pBits + m_width * m_height);
+}
+
+bool CTestCanvas::AnyIn(const RECT& rc, COLORREF colour) const {
+    for (int y = rc.top; y < rc.bottom; ++y) {
+        for (int x = rc.left; x < rc.right; ++x) {
+            if (At(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool CTestCanvas::CopyScreen(int x, int y) {
+    if (m_hOld == nullptr)
+        return false;
+    HDC hdcScreen = GetDC(nullptr);
+    if (hdcScreen == nullptr)
+        return false;
+    const BOOL fCopied = BitBlt(m_hdc, 0, 0, m_width, m_height, hdcScreen, x, y, SRCCOPY);
+    ReleaseDC(nullptr, hdcScreen);
+    return fCopied != FALSE;
+}
+
+COLORREF ScreenPixel(int x, int y) {
+    CTestCanvas canvas(1, 1);
+    return canvas.CopyScreen(x, y) ? canvas.At(0, 0) : CLR_INVALID;
+}
+
 bool ReadScreenPixels(const RECT& rect, std::vector<COLORREF>& pixels) {
-    CScreenCopy copy(rect.right - rect.left, rect.bottom - rect.top);
-    return copy.Copy(rect.left, rect.top, pixels);
+    CTestCanvas canvas(rect.right - rect.left, rect.bottom - rect.top);
+    if (!canvas.CopyScreen(rect.left, rect.top))
+        return false;
+    const std::vector<DWORD> raw = canvas.Pixels();
+    pixels.resize(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i)
+        pixels[i] = ToColorRef(raw[i]);
+    return true;
 }
 
 RECT FirstTrayIconRect() {

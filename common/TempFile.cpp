@@ -1,4 +1,4 @@
-#include "app/TempFile.h"
+#include "common/TempFile.h"
 
 #include "common/ScopedHandles.h"
 

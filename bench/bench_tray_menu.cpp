@@ -1,0 +1,183 @@
+// The tray menu of a running TrayIcon.exe with all 79 extension entries configured, each with a
+// picture, printed in one run:
+//   start-up from process creation to the icon on the screen (median of 10 starts; the
+//   mandated pause before start-up is reported apart), beside the same without entries, and
+//   right click (message 1124 with WM_RBUTTONDOWN posted) to the popup visible with its first
+//   extension entry's picture painted (median of 20 openings).
+// One paint of the 79 entries, against the per-draw lookups, is measured by bench_ex_menu.
+// Needs the display and the spooler: run it alone, like the tests that take the spooler lock.
+#include "frame/MainFrame.h"
+#include "support/TestClock.h"
+#include "support/TestFiles.h"
+#include "support/TestProcess.h"
+#include "support/TestProduct.h"
+#include "support/TestScreen.h"
+#include "support/TestText.h"
+#include "support/TestTrayWindow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The pause every start makes when no other tray window exists.
+const double kPauseMs = 100.0;
+
+// The stand-in pictures' colours (standins/resdll/gen_exmenu.py).
+COLORREF PictureColour(int id) {
+    const int i = id - 920;
+    return RGB(40 + (i % 5) * 40, 40 + ((i / 5) % 4) * 50, 30 + (i / 20) * 50);
+}
+
+double Median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+}
+
+HWND VisiblePopupOf(DWORD pid) {
+    HWND hPopup = FindWindowW(L"#32768", nullptr);
+    DWORD owner = 0;
+    if (hPopup != nullptr)
+        GetWindowThreadProcessId(hPopup, &owner);
+    return hPopup != nullptr && owner == pid && IsWindowVisible(hPopup) ? hPopup : nullptr;
+}
+
+// Whether the visible part of the popup's picture column shows the colour. A popup of 79
+// entries is taller than the screen, so its last entries lie outside it.
+bool PicturesShow(HWND hPopup, COLORREF colour) {
+    RECT rc = {};
+    GetWindowRect(hPopup, &rc);
+    const RECT bottom = {rc.left, std::max(rc.top, 0L), rc.left + 40,
+                         std::min(rc.bottom, static_cast<LONG>(GetSystemMetrics(SM_CYSCREEN)))};
+    std::vector<COLORREF> pixels;
+    if (!ReadScreenPixels(bottom, pixels))
+        return false;
+    return std::find(pixels.begin(), pixels.end(), colour) != pixels.end();
+}
+
+class CBench {
+public:
+    // entries: whether all 79 extension entries are configured.
+    explicit CBench(bool entries) : m_fEntries(entries) {}
+    bool Install() {
+        ProductOptions options;
+        for (int id = 920; m_fEntries && id <= 998; ++id)
+            options.menuValues.push_back({std::to_wstring(id), L"C:\\Drv\\Tool.exe"});
+        return m_product.Install(options);
+    }
+    ChildOptions Options() const {
+        ChildOptions options = WithTempFolder(m_temp.Path());
+        options.currentDir = m_temp.Path();
+        return options;
+    }
+
+    // Milliseconds from process creation to the icon on the screen; negative on failure.
+    double StartToIcon(CTestProcess& process) {
+        const double start = NowMs();
+        if (!process.Start(TrayIconPath(), L"/P " + Quoted(m_product.PrinterName()), Options()))
+            return -1;
+        while (CountTrayIconPixels(kResIconColours[0]) < 128) {
+            if (NowMs() - start > 15000)
+                return -1;
+            Sleep(0);
+        }
+        return NowMs() - start;
+    }
+    bool Close(CTestProcess& process) {
+        HWND hWnd = WaitForTrayWindow(process.Pid(), 5000);
+        if (hWnd != nullptr)
+            PostMessageW(hWnd, WM_CLOSE, 0, 0);
+        const bool ended = process.Wait(10000) == 0;
+        WaitForTrayIconColour(kResIconColours[0], false, 5000);
+        return ended;
+    }
+
+    void MeasureStartUp() {
+        std::vector<double> times;
+        for (int i = 0; i < 10; ++i) {
+            CTestProcess process;
+            const double ms = StartToIcon(process);
+            if (ms < 0 || !Close(process)) {
+                std::printf("start %d failed\n", i + 1);
+                return;
+            }
+            times.push_back(ms);
+        }
+        const double median = Median(times);
+        std::printf("start-up to icon added, %s: median %.1f ms of %zu\n",
+                    m_fEntries ? "79 entries" : "no entries (for comparison)", median,
+                    times.size());
+        std::printf(
+            "  of which the mandated pause: %.0f ms; without it: %.1f ms (goal <= 150 ms)\n",
+            kPauseMs, median - kPauseMs);
+    }
+
+    // Milliseconds from the posted right click to the popup shown with its last picture;
+    // negative on failure. The popup is closed again.
+    double OpenPopup(DWORD pid, HWND hWnd) {
+        SetCursorPos(10, 10);
+        const double start = NowMs();
+        PostMessageW(hWnd, WM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
+        HWND hPopup = nullptr;
+        double ms = -1;
+        while (NowMs() - start < 10000) {
+            if (hPopup == nullptr)
+                hPopup = VisiblePopupOf(pid);
+            if (hPopup != nullptr && PicturesShow(hPopup, PictureColour(920))) {
+                ms = NowMs() - start;
+                break;
+            }
+            Sleep(0);
+        }
+        PostMessageW(hWnd, WM_CANCELMODE, 0, 0);
+        for (int i = 0; i < 500 && VisiblePopupOf(pid) != nullptr; ++i)
+            Sleep(10);
+        return ms;
+    }
+
+    void MeasureRightClick() {
+        CTestProcess process;
+        if (StartToIcon(process) < 0) {
+            std::printf("the instance did not start\n");
+            return;
+        }
+        HWND hWnd = WaitForTrayWindow(process.Pid(), 5000);
+        std::vector<double> times;
+        for (int i = 0; i < 20 && hWnd != nullptr; ++i) {
+            const double ms = OpenPopup(process.Pid(), hWnd);
+            if (ms < 0) {
+                std::printf("opening %d failed\n", i + 1);
+                break;
+            }
+            times.push_back(ms);
+        }
+        if (!times.empty())
+            std::printf("right click to popup visible and painted: median %.1f ms of %zu (min "
+                        "%.1f, max %.1f; goal <= 50 ms)\n",
+                        Median(times), times.size(), *std::min_element(times.begin(), times.end()),
+                        *std::max_element(times.begin(), times.end()));
+        Close(process);
+    }
+
+private:
+    bool m_fEntries;
+    CTestDir m_temp;
+    CTestProduct m_product;
+};
+
+} // namespace
+
+int main() {
+    CBench bench(true), plain(false);
+    if (!bench.Install() || !plain.Install()) {
+        std::printf("cannot install the printers and product\n");
+        return 1;
+    }
+    bench.MeasureStartUp();
+    plain.MeasureStartUp();
+    bench.MeasureRightClick();
+    return 0;
+}
