@@ -37,14 +37,6 @@ double Median(std::vector<double> times) {
     return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
 }
 
-HWND VisiblePopupOf(DWORD pid) {
-    HWND hPopup = FindWindowW(L"#32768", nullptr);
-    DWORD owner = 0;
-    if (hPopup != nullptr)
-        GetWindowThreadProcessId(hPopup, &owner);
-    return hPopup != nullptr && owner == pid && IsWindowVisible(hPopup) ? hPopup : nullptr;
-}
-
 // Whether the visible part of the popup's picture column shows the colour. A popup of 79
 // entries is taller than the screen, so its last entries lie outside it.
 bool PicturesShow(HWND hPopup, COLORREF colour) {

@@ -23,21 +23,6 @@ namespace {
 const DWORD kStartMs = 15000;
 const POINT kClickAt = {300, 100};
 
-// The visible tracked popup of the process, or null after the time.
-HWND FindPopup(DWORD pid, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    do {
-        HWND hPopup = FindWindowW(L"#32768", nullptr);
-        DWORD owner = 0;
-        if (hPopup != nullptr)
-            GetWindowThreadProcessId(hPopup, &owner);
-        if (hPopup != nullptr && IsWindowVisible(hPopup) && owner == pid)
-            return hPopup;
-        Sleep(10);
-    } while (GetTickCount() - start < timeoutMs);
-    return nullptr;
-}
-
 // Keys reach the menu's tracking loop in the popup's thread, as typed keys do.
 void PressKeys(HWND hPopup, const std::vector<WORD>& keys) {
     for (WORD vk : keys) {
@@ -114,7 +99,7 @@ protected:
     HWND RightClick(CTestProcess& process, HWND hWnd) {
         SetCursorPos(kClickAt.x, kClickAt.y);
         PostMessageW(hWnd, WM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
-        return FindPopup(process.Pid(), 10000);
+        return WaitForPopup(process.Pid(), 10000);
     }
     void Close(CTestProcess& process, HWND hWnd) {
         PostMessageW(hWnd, WM_CLOSE, 0, 0);
@@ -137,7 +122,7 @@ protected:
         HWND hOwner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                       nullptr, nullptr);
         std::thread user([&] {
-            HWND hShown = FindPopup(GetCurrentProcessId(), 10000);
+            HWND hShown = WaitForPopup(GetCurrentProcessId(), 10000);
             if (hShown != nullptr) {
                 RECT rc = {};
                 GetWindowRect(hShown, &rc);
@@ -226,7 +211,7 @@ TEST_F(TrayMenuRunning, DoubleClickStartsTheStatusWindow) {
     PostMessageW(hWnd, WM_TRAYNOTIFY, 0, WM_LBUTTONDOWN); // not acted on
     PostMessageW(hWnd, WM_TRAYNOTIFY, 0, WM_LBUTTONDBLCLK);
     EXPECT_TRUE(StatusWindowStarted(10000));
-    EXPECT_EQ(nullptr, FindPopup(process.Pid(), 0)) << "no popup for a double click";
+    EXPECT_EQ(nullptr, WaitForPopup(process.Pid(), 0)) << "no popup for a double click";
     Close(process, hWnd);
 }
 

@@ -4,6 +4,7 @@
 #include "menu/ExMenu.h"
 #include "menu/TrayPopup.h"
 
+#include "support/TestTrayWindow.h"
 #include "support/TestDriverKey.h"
 #include "support/TestNames.h"
 #include "support/TestScreen.h"
@@ -57,17 +58,6 @@ LRESULT CALLBACK OwnerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return DefWindowProcW(hWnd, msg, wParam, lParam);
-}
-
-HWND FindPopup(DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    do {
-        HWND hPopup = FindWindowW(L"#32768", nullptr);
-        if (hPopup != nullptr && IsWindowVisible(hPopup))
-            return hPopup;
-        Sleep(10);
-    } while (GetTickCount() - start < timeoutMs);
-    return nullptr;
 }
 
 void PressKey(WORD vk) {
@@ -153,7 +143,7 @@ TEST_F(TrayPopup, ShowsTheEntriesWithTheirPicturesAndRunsTheChosenOne) {
     COLORREF first = CLR_INVALID, tall = CLR_INVALID;
     RECT rcFirst = {}, rcTall = {};
     std::thread user([&] {
-        HWND hMenuWnd = FindPopup(10000);
+        HWND hMenuWnd = WaitForPopup(0, 10000);
         if (hMenuWnd == nullptr)
             return;
         shown = true;
@@ -193,7 +183,7 @@ TEST_F(TrayPopup, CtrlShiftAndSpaceHeldCloseTheWindowWithoutAPopup) {
     // Should a popup show after all, it is closed so that the test ends.
     std::atomic<bool> popupShown{false};
     std::thread watchdog([&] {
-        if (FindPopup(1500) != nullptr) {
+        if (WaitForPopup(0, 1500) != nullptr) {
             popupShown = true;
             PostMessageW(m_hWnd, WM_CANCELMODE, 0, 0);
         }

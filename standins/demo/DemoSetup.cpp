@@ -328,17 +328,6 @@ int Remove() {
     return closed ? 0 : 1;
 }
 
-HWND TrayPopup(DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    do {
-        HWND hPopup = FindWindowW(L"#32768", nullptr);
-        if (hPopup != nullptr && IsWindowVisible(hPopup))
-            return hPopup;
-        Sleep(10);
-    } while (GetTickCount() - start < timeoutMs);
-    return nullptr;
-}
-
 // A right click as the notification area reports it; the popup stays open for the screenshot.
 int Popup() {
     std::vector<HWND> windows = TrayWindows();
@@ -348,7 +337,7 @@ int Popup() {
     }
     SetCursorPos(200, 60);
     PostMessageW(windows[0], WM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
-    HWND hPopup = TrayPopup(10000);
+    HWND hPopup = WaitForPopup(0, 10000);
     if (hPopup == nullptr) {
         wprintf(L"no popup appeared\n");
         return 1;
@@ -371,7 +360,7 @@ int Popup() {
 
 // Down to the first extension entry (900, 901, then 920) and Enter, as typed into the popup.
 int Choose() {
-    HWND hPopup = TrayPopup(2000);
+    HWND hPopup = WaitForPopup(0, 2000);
     if (hPopup == nullptr) {
         wprintf(L"no popup open\n");
         return 1;

@@ -52,3 +52,22 @@ bool WaitForNoTrayWindow(DWORD pid, DWORD timeoutMs) {
     }
     return true;
 }
+
+HWND VisiblePopupOf(DWORD pid) {
+    HWND hPopup = FindWindowW(L"#32768", nullptr);
+    if (hPopup == nullptr || !IsWindowVisible(hPopup))
+        return nullptr;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hPopup, &owner);
+    return pid == 0 || owner == pid ? hPopup : nullptr;
+}
+
+HWND WaitForPopup(DWORD pid, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    do {
+        if (HWND hPopup = VisiblePopupOf(pid))
+            return hPopup;
+        Sleep(10);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}

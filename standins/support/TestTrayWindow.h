@@ -12,3 +12,9 @@ HWND WaitForTrayWindow(DWORD pid, DWORD timeoutMs);
 
 // Waits until the process has no tray window left; false when the time passes first.
 bool WaitForNoTrayWindow(DWORD pid, DWORD timeoutMs);
+
+// The visible tracked popup (class "#32768"); when pid is not 0, only that process's.
+HWND VisiblePopupOf(DWORD pid);
+
+// Waits up to the time for VisiblePopupOf; nullptr when none appeared.
+HWND WaitForPopup(DWORD pid, DWORD timeoutMs);
