@@ -1,40 +1,30 @@
 // Resource use of a running TrayIcon.exe for an installed printer, printed in one run:
 //   start-up from process creation to the icon on the screen (median of 20 starts; the
 //   mandated pause before start-up is reported apart), idle CPU over 60 s with both timers
-//   running and private bytes, and handle, GDI and USER object counts before and after
-//   1,000 icon refreshes and 200 ticks of each timer.
+//   running and private bytes, and handle and GDI object counts and private bytes before and
+//   after 1,000 icon refreshes and 200 ticks of each timer. Wine's floor, a program that only
+//   adds an icon from a hidden window, is measured beside the start-up.
 // Needs the display and the spooler: run it alone, like the tests that take the spooler lock.
 #include "frame/MainFrame.h"
 #include "support/TestClock.h"
 #include "support/TestFiles.h"
+#include "support/TestNames.h"
+#include "support/TestObjectCounts.h"
 #include "support/TestProcess.h"
 #include "support/TestProduct.h"
 #include "support/TestScreen.h"
 #include "support/TestText.h"
 #include "support/TestTrayWindow.h"
 
-#include <psapi.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 // The pause every start makes when no other tray window exists.
 const double kPauseMs = 100.0;
-
-struct Counts {
-    DWORD handles = 0, gdi = 0, user = 0;
-};
-
-Counts CountsOf(HANDLE hProcess) {
-    Counts c;
-    GetProcessHandleCount(hProcess, &c.handles);
-    c.gdi = GetGuiResources(hProcess, GR_GDIOBJECTS);
-    c.user = GetGuiResources(hProcess, GR_USEROBJECTS);
-    return c;
-}
 
 class CBench {
 public:
@@ -52,13 +42,16 @@ public:
 
     // Milliseconds from process creation to the icon on the screen; negative on failure.
     double StartToIcon(CTestProcess& process) {
+        return StartToIcon(process, TrayIconPath(), Args());
+    }
+    double StartToIcon(CTestProcess& process, const std::wstring& exe, const std::wstring& args) {
         double start = NowMs();
-        if (!process.Start(TrayIconPath(), Args(), Options()))
+        if (!process.Start(exe, args, Options()))
             return -1;
         while (CountTrayIconPixels(kResIconColours[0]) < 128) {
             if (NowMs() - start > 15000)
                 return -1;
-            Sleep(0);
+            Sleep(1);
         }
         return NowMs() - start;
     }
@@ -72,22 +65,20 @@ public:
     }
 
     void MeasureStartUp() {
-        std::vector<double> times;
-        for (int i = 0; i < 20; ++i) {
-            CTestProcess process;
-            double ms = StartToIcon(process);
-            if (ms < 0 || !Close(process)) {
-                printf("start %d failed\n", i + 1);
-                return;
-            }
-            times.push_back(ms);
-        }
-        std::sort(times.begin(), times.end());
-        double median = (times[9] + times[10]) / 2;
-        printf("start-up to icon added: median %.1f ms of 20 (min %.1f, max %.1f)\n", median,
-               times.front(), times.back());
+        double median = MedianStartToIcon(TrayIconPath(), Args(), true);
+        if (median < 0)
+            return;
+        printf("start-up to icon added: median %.1f ms of 20\n", median);
         printf("  of which the mandated pause: %.0f ms; without it: %.1f ms (goal <= 150 ms)\n",
                kPauseMs, median - kPauseMs);
+        std::wstring floorExe = ModuleDir() + L"TrayFloor.exe";
+        double floor =
+            MedianStartToIcon(floorExe, Quoted(m_product.InstallDir() + L"NVRES409.DLL"), false);
+        if (floor < 0)
+            return;
+        printf("  Wine's floor (a window and icon 700, nothing else): median %.1f ms\n", floor);
+        printf("  TrayIcon.exe above the floor, without the pause: %.1f ms\n",
+               median - kPauseMs - floor);
     }
 
     void MeasureIdleAndLeaks() {
@@ -97,8 +88,8 @@ public:
             return;
         }
         HWND hWnd = WaitForTrayWindow(process.Pid(), 5000);
-        HANDLE hProcess =
-            OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process.Pid());
+        HANDLE hProcess = OpenProcess(
+            PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_DUP_HANDLE, FALSE, process.Pid());
         if (hWnd == nullptr || hProcess == nullptr) {
             printf("cannot reach the instance\n");
             return;
@@ -110,6 +101,29 @@ public:
     }
 
 private:
+    double MedianStartToIcon(const std::wstring& exe, const std::wstring& args, bool trayWindow) {
+        std::vector<double> times;
+        for (int i = 0; i < 20; ++i) {
+            CTestProcess process;
+            double ms = StartToIcon(process, exe, args);
+            if (ms < 0 || !(trayWindow ? Close(process) : CloseFloor(process))) {
+                printf("start %d of %ls failed\n", i + 1, exe.c_str());
+                return -1;
+            }
+            times.push_back(ms);
+        }
+        std::sort(times.begin(), times.end());
+        printf("  %ls: min %.1f, max %.1f\n", exe.c_str(), times.front(), times.back());
+        return (times[9] + times[10]) / 2;
+    }
+    static bool CloseFloor(CTestProcess& process) {
+        HWND hWnd = FindWindowW(L"TrayFloorWClass", nullptr);
+        if (hWnd != nullptr)
+            PostMessageW(hWnd, WM_CLOSE, 0, 0);
+        bool ended = process.Wait(10000) == 0;
+        WaitForTrayIconColour(kResIconColours[0], false, 5000);
+        return ended;
+    }
     static ULONGLONG CpuMs(HANDLE hProcess) {
         FILETIME created, exited, kernel, user;
         GetProcessTimes(hProcess, &created, &exited, &kernel, &user);
@@ -124,33 +138,33 @@ private:
         Sleep(60000);
         double wall = NowMs() - wallBefore;
         ULONGLONG cpu = CpuMs(hProcess) - cpuBefore;
-        PROCESS_MEMORY_COUNTERS_EX pmc = {};
-        pmc.cb = sizeof(pmc);
-        GetProcessMemoryInfo(hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
-                             sizeof(pmc));
+        ObjectCounts counts = CountObjectsOf(hProcess);
         printf("idle over %.1f s with both timers (3 s and 5 s): CPU %llu ms = %.3f %% of one "
                "core (goal <= 0.1 %%)\n",
                wall / 1000, cpu, 100.0 * static_cast<double>(cpu) / wall);
-        printf("  private bytes %zu (%.1f MB), working set %zu\n", pmc.PrivateUsage,
-               pmc.PrivateUsage / 1048576.0, pmc.WorkingSetSize);
+        printf("  private bytes %zu (%.1f MB)\n", counts.privateBytes,
+               static_cast<double>(counts.privateBytes) / 1048576.0);
     }
     void Leaks(HANDLE hProcess, HWND hWnd) {
-        Counts before = CountsOf(hProcess);
+        ObjectCounts before = CountObjectsOf(hProcess);
         DWORD_PTR ignored = 0;
         for (int i = 0; i < 1000; ++i)
             SendMessageTimeoutW(hWnd, WM_ICONREFRESH, 0, 0, SMTO_NORMAL, 5000, &ignored);
-        Counts refreshed = CountsOf(hProcess);
+        ObjectCounts refreshed = CountObjectsOf(hProcess);
         // The timers' own ticks: the instance disarms and re-arms each after its check.
         for (int i = 0; i < 200; ++i) {
             SendMessageTimeoutW(hWnd, WM_TIMER, IDT_MASKCHECK, 0, SMTO_NORMAL, 5000, &ignored);
             SendMessageTimeoutW(hWnd, WM_TIMER, IDT_PRINTERCHECK, 0, SMTO_NORMAL, 5000, &ignored);
         }
-        Counts ticked = CountsOf(hProcess);
-        printf("objects            handles  GDI  USER\n");
-        printf("  before            %6lu %4lu %5lu\n", before.handles, before.gdi, before.user);
-        printf("  1,000 refreshes   %6lu %4lu %5lu\n", refreshed.handles, refreshed.gdi,
-               refreshed.user);
-        printf("  200 ticks of each %6lu %4lu %5lu\n", ticked.handles, ticked.gdi, ticked.user);
+        ObjectCounts ticked = CountObjectsOf(hProcess);
+        printf("objects (USER objects: Wine has no per-process count)\n");
+        printf("                    handles   GDI  private bytes\n");
+        PrintCounts("before", before);
+        PrintCounts("1,000 refreshes", refreshed);
+        PrintCounts("200 ticks of each", ticked);
+    }
+    static void PrintCounts(const char* pszWhen, const ObjectCounts& c) {
+        printf("  %-17s %7ld %5ld %14zu\n", pszWhen, c.handles, c.gdiObjects, c.privateBytes);
     }
 
     CTestDir m_temp;
@@ -159,13 +173,15 @@ private:
 
 } // namespace
 
-int main() {
+// "startup" as the argument measures the start-up alone.
+int main(int argc, char** argv) {
     CBench bench;
     if (!bench.Install()) {
         printf("cannot install the printer and product\n");
         return 1;
     }
     bench.MeasureStartUp();
-    bench.MeasureIdleAndLeaks();
+    if (argc < 2 || strcmp(argv[1], "startup") != 0)
+        bench.MeasureIdleAndLeaks();
     return 0;
 }

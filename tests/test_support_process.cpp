@@ -3,6 +3,7 @@
 #include "support/TestDebugLog.h"
 #include "support/TestMessageBox.h"
 #include "support/TestNames.h"
+#include "support/TestObjectCounts.h"
 #include "support/TestProcess.h"
 #include "support/TestRegistry.h"
 #include "support/TestSpooler.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -129,4 +131,33 @@ TEST(TestProcess, KillsAChildThatOutlivesTheTimeLimit) {
 
     ChildResult missing = RunChild(ModuleDir() + L"NoSuchProgram.exe", L"");
     EXPECT_FALSE(missing.started);
+}
+
+// The resource benchmark's counts: each must follow what the process makes and frees.
+TEST(TestObjectCounts, FollowHandlesGdiObjectsAndPrivateMemory) {
+    ObjectCounts before = CountObjectsOf(GetCurrentProcess());
+    ASSERT_GT(before.handles, 0);
+    ASSERT_GT(before.gdiObjects, 0);
+    ASSERT_GT(before.privateBytes, 0u);
+    std::vector<HANDLE> events;
+    std::vector<HBRUSH> brushes;
+    for (int i = 0; i < 10; ++i) {
+        events.push_back(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+        brushes.push_back(CreateSolidBrush(RGB(i, 2 * i, 3 * i)));
+    }
+    const SIZE_T cbBlock = 8 << 20;
+    void* pBlock = VirtualAlloc(nullptr, cbBlock, MEM_COMMIT, PAGE_READWRITE);
+    ASSERT_NE(pBlock, nullptr);
+    ObjectCounts during = CountObjectsOf(GetCurrentProcess());
+    for (int i = 0; i < 10; ++i) {
+        CloseHandle(events[i]);
+        DeleteObject(brushes[i]);
+    }
+    VirtualFree(pBlock, 0, MEM_RELEASE);
+    ObjectCounts after = CountObjectsOf(GetCurrentProcess());
+    EXPECT_EQ(during.handles - before.handles, 10);
+    EXPECT_EQ(during.gdiObjects - before.gdiObjects, 10);
+    EXPECT_GE(during.privateBytes - before.privateBytes, cbBlock);
+    EXPECT_EQ(after.handles, before.handles);
+    EXPECT_EQ(after.gdiObjects, before.gdiObjects);
 }
