@@ -13,7 +13,7 @@ BOOL CMainFrame::AddExMenu(HMENU hPopup) {
 }
 
 void CMainFrame::OnMeasureItem(WPARAM /*wParam*/, MEASUREITEMSTRUCT* pMeasure) {
-    ::OnMeasureItem(pMeasure, m_pExMenuItems, m_nExMenuItems);
+    ::OnMeasureItem(pMeasure, m_pExMenuItems, m_nExMenuItems, m_DrawSnapshot.MeasureContext());
 }
 
 void CMainFrame::OnDrawItem(WPARAM /*wParam*/, DRAWITEMSTRUCT* pDraw) {

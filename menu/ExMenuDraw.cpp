@@ -38,10 +38,19 @@ SIZE BitmapSize(HBITMAP hBitmap) {
 void CExMenuDrawSnapshot::Clear() {
     for (bool& f : m_afDriverUpdate)
         f = false;
+    CloseMeasureContext();
+}
+
+void CExMenuDrawSnapshot::CloseMeasureContext() {
+    if (m_hdcMeasure != nullptr) {
+        DeleteDC(m_hdcMeasure);
+        m_hdcMeasure = nullptr;
+    }
 }
 
 void CExMenuDrawSnapshot::Refresh(const WCHAR* pszPrinterName, const WCHAR* pszDriverName) {
     Clear();
+    m_hdcMeasure = CreateICW(L"DISPLAY", nullptr, nullptr, nullptr);
     CExMenuConfig config;
     config.Load(pszPrinterName, pszDriverName);
     WCHAR szName[TRAY_MAX_PATH], szPath[TRAY_MAX_PATH];
@@ -105,13 +114,13 @@ int Nv_SHGetStockSmallIconInfo(HDC hdc, int x, int y, int nWidth, int nHeight) {
     return static_cast<int>(hRes);
 }
 
-void OnMeasureItem(MEASUREITEMSTRUCT* pMeasure, CExMenuItem* pItems, int nItems) {
+void OnMeasureItem(MEASUREITEMSTRUCT* pMeasure, CExMenuItem* pItems, int nItems, HDC hdcMeasure) {
     if (pMeasure == nullptr)
         return;
     const CExMenuItem* pItem = FindExMenuItem(pItems, nItems, static_cast<int>(pMeasure->itemID));
     if (pItem == nullptr)
         return;
-    HDC hdc = CreateICW(L"DISPLAY", nullptr, nullptr, nullptr);
+    HDC hdc = hdcMeasure != nullptr ? hdcMeasure : CreateICW(L"DISPLAY", nullptr, nullptr, nullptr);
     if (hdc == nullptr)
         return;
     SIZE size = {};
@@ -119,7 +128,8 @@ void OnMeasureItem(MEASUREITEMSTRUCT* pMeasure, CExMenuItem* pItems, int nItems)
                           static_cast<int>(wcsnlen(pItem->m_szMenuName, TRAY_MAX_PATH)), &size);
     pMeasure->itemWidth = static_cast<UINT>(GetSystemMetrics(SM_CXMENUCHECK) + size.cx);
     pMeasure->itemHeight = static_cast<UINT>(GetSystemMetrics(SM_CYMENU));
-    DeleteDC(hdc);
+    if (hdc != hdcMeasure)
+        DeleteDC(hdc);
 }
 
 void OnDrawItem(const DRAWITEMSTRUCT* pDraw, CExMenuItem* pItems, int nItems,

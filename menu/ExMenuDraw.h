@@ -6,16 +6,28 @@
 #include <windows.h>
 
 // What drawing needs of the driver's configuration, read once when the popup is about to open
-// (one lookup for all entries) and used for every paint while it is open.
+// (one lookup for all entries) and used for every paint while it is open, and one information
+// context of the display for measuring all entries (making one per entry costs more than the
+// rest of the popup under Wine).
 class CExMenuDrawSnapshot {
 public:
     CExMenuDrawSnapshot() { Clear(); }
+    ~CExMenuDrawSnapshot() { Clear(); }
+    CExMenuDrawSnapshot(const CExMenuDrawSnapshot&) = delete;
+    CExMenuDrawSnapshot& operator=(const CExMenuDrawSnapshot&) = delete;
+
     void Refresh(const WCHAR* pszPrinterName, const WCHAR* pszDriverName);
+    // Forgets the values and deletes the measuring context.
     void Clear();
+    // When the popup has closed: nothing is measured until the next Refresh.
+    void CloseMeasureContext();
     BOOL IsDriverUpdateItem(int nID) const;
+    // Null outside Refresh ... Clear.
+    HDC MeasureContext() const { return m_hdcMeasure; }
 
 private:
     bool m_afDriverUpdate[EXMENU_COUNT];
+    HDC m_hdcMeasure = nullptr;
 };
 
 // Where an entry's parts go in its rectangle; halves round towards zero, so a picture or text
@@ -33,8 +45,10 @@ ExMenuItemLayout LayoutExMenuItem(const RECT& rcItem, const SIZE* pBitmap, SIZE 
 int Nv_SHGetStockSmallIconInfo(HDC hdc, int x, int y, int nWidth, int nHeight);
 typedef int (*SHIELDDRAWER)(HDC, int, int, int, int);
 
-// Both leave a message for an item without a record alone.
-void OnMeasureItem(MEASUREITEMSTRUCT* pMeasure, CExMenuItem* pItems, int nItems);
+// Both leave a message for an item without a record alone. hdcMeasure: an information context
+// of the display to measure in; null makes one for this item.
+void OnMeasureItem(MEASUREITEMSTRUCT* pMeasure, CExMenuItem* pItems, int nItems,
+                   HDC hdcMeasure = nullptr);
 void OnDrawItem(const DRAWITEMSTRUCT* pDraw, CExMenuItem* pItems, int nItems,
                 const CExMenuDrawSnapshot& snapshot,
                 SHIELDDRAWER pfnShield = Nv_SHGetStockSmallIconInfo);

@@ -33,4 +33,5 @@ void ShowTrayPopup(HWND hWnd, HMENU hPopup, CExMenuDrawSnapshot& snapshot,
     HWND hOwner = TopOwner(hWnd);
     DrawMenuBar(hOwner);
     TrackPopupMenu(hPopup, TPM_RIGHTBUTTON, pt.x, pt.y, 0, hOwner, nullptr);
+    snapshot.CloseMeasureContext();
 }

@@ -165,16 +165,27 @@ TEST_F(ExMenuDraw, MessagesForOtherItemsChangeNothing) {
 }
 
 TEST_F(ExMenuDraw, MeasuresTheTextOnTheDisplay) {
-    MEASUREITEMSTRUCT measure = {};
-    measure.CtlType = ODT_MENU;
-    measure.itemID = 920;
-    OnMeasureItem(&measure, m_items, EXMENU_COUNT);
     HDC hdc = CreateICW(L"DISPLAY", nullptr, nullptr, nullptr);
     SIZE size = {};
     GetTextExtentPoint32W(hdc, L"Nozzle Check", 12, &size);
     DeleteDC(hdc);
-    EXPECT_EQ(static_cast<UINT>(GetSystemMetrics(SM_CXMENUCHECK) + size.cx), measure.itemWidth);
-    EXPECT_EQ(static_cast<UINT>(GetSystemMetrics(SM_CYMENU)), measure.itemHeight);
+    // Measured in a context of its own, and in the one the popup's snapshot holds while open.
+    CExMenuDrawSnapshot snapshot;
+    EXPECT_EQ(nullptr, snapshot.MeasureContext());
+    snapshot.Refresh(L"", L"");
+    ASSERT_NE(nullptr, snapshot.MeasureContext());
+    for (HDC hdcMeasure : {static_cast<HDC>(nullptr), snapshot.MeasureContext()}) {
+        MEASUREITEMSTRUCT measure = {};
+        measure.CtlType = ODT_MENU;
+        measure.itemID = 920;
+        OnMeasureItem(&measure, m_items, EXMENU_COUNT, hdcMeasure);
+        EXPECT_EQ(static_cast<UINT>(GetSystemMetrics(SM_CXMENUCHECK) + size.cx), measure.itemWidth);
+        EXPECT_EQ(static_cast<UINT>(GetSystemMetrics(SM_CYMENU)), measure.itemHeight);
+    }
+    // The shared context outlives each measure and goes with the snapshot's values.
+    EXPECT_EQ(static_cast<DWORD>(OBJ_DC), GetObjectType(snapshot.MeasureContext()));
+    snapshot.Clear();
+    EXPECT_EQ(nullptr, snapshot.MeasureContext());
 }
 
 // The snapshot is read from the driver's setup data when the popup is about to open.

@@ -47,7 +47,8 @@ bool DrawnAt(int id, RECT* pRect) {
 LRESULT CALLBACK OwnerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_MEASUREITEM:
-        OnMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam), g_items, EXMENU_COUNT);
+        OnMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam), g_items, EXMENU_COUNT,
+                      g_snapshot.MeasureContext());
         break;
     case WM_DRAWITEM:
         OnDrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam), g_items, EXMENU_COUNT, g_snapshot);
@@ -170,6 +171,7 @@ TEST_F(TrayPopup, ShowsTheEntriesWithTheirPicturesAndRunsTheChosenOne) {
     EXPECT_EQ(920, g_commands[0]);
     EXPECT_TRUE(g_snapshot.IsDriverUpdateItem(922)) << "read when the popup opened";
     EXPECT_FALSE(g_snapshot.IsDriverUpdateItem(920));
+    EXPECT_EQ(nullptr, g_snapshot.MeasureContext()) << "the measuring context lives while open";
 }
 
 TEST_F(TrayPopup, CtrlShiftAndSpaceHeldCloseTheWindowWithoutAPopup) {
