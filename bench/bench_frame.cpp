@@ -12,8 +12,8 @@
 #include "support/TestObjectCounts.h"
 #include "support/TestProcess.h"
 #include "support/TestProduct.h"
-#include "support/TestScreen.h"
 #include "support/TestText.h"
+#include "support/TestTrayStart.h"
 #include "support/TestTrayWindow.h"
 
 #include <algorithm>
@@ -40,40 +40,23 @@ public:
     }
     std::wstring Args() const { return L"/P " + Quoted(m_product.PrinterName()); }
 
-    // Milliseconds from process creation to the icon on the screen; negative on failure.
     double StartToIcon(CTestProcess& process) {
-        return StartToIcon(process, TrayIconPath(), Args());
+        return ::StartToIcon(process, TrayIconPath(), Args(), Options(), kResIconColours[0]);
     }
-    double StartToIcon(CTestProcess& process, const std::wstring& exe, const std::wstring& args) {
-        double start = NowMs();
-        if (!process.Start(exe, args, Options()))
-            return -1;
-        while (CountTrayIconPixels(kResIconColours[0]) < 128) {
-            if (NowMs() - start > 15000)
-                return -1;
-            Sleep(1);
-        }
-        return NowMs() - start;
-    }
-    bool Close(CTestProcess& process) {
-        HWND hWnd = WaitForTrayWindow(process.Pid(), 5000);
-        if (hWnd != nullptr)
-            PostMessageW(hWnd, WM_CLOSE, 0, 0);
-        bool ended = process.Wait(10000) == 0;
-        WaitForTrayIconColour(kResIconColours[0], false, 5000);
-        return ended;
+    static bool Close(CTestProcess& process) {
+        return CloseTrayProgram(process, kTrayWindowClass, kResIconColours[0]);
     }
 
     void MeasureStartUp() {
-        double median = MedianStartToIcon(TrayIconPath(), Args(), true);
+        double median = MedianStartToIcon(TrayIconPath(), Args(), kTrayWindowClass);
         if (median < 0)
             return;
         printf("start-up to icon added: median %.1f ms of 20\n", median);
         printf("  of which the mandated pause: %.0f ms; without it: %.1f ms (goal <= 150 ms)\n",
                kPauseMs, median - kPauseMs);
         std::wstring floorExe = ModuleDir() + L"TrayFloor.exe";
-        double floor =
-            MedianStartToIcon(floorExe, Quoted(m_product.InstallDir() + L"NVRES409.DLL"), false);
+        double floor = MedianStartToIcon(floorExe, Quoted(m_product.InstallDir() + L"NVRES409.DLL"),
+                                         L"TrayFloorWClass");
         if (floor < 0)
             return;
         printf("  Wine's floor (a window and icon 700, nothing else): median %.1f ms\n", floor);
@@ -101,28 +84,22 @@ public:
     }
 
 private:
-    double MedianStartToIcon(const std::wstring& exe, const std::wstring& args, bool trayWindow) {
+    double MedianStartToIcon(const std::wstring& exe, const std::wstring& args,
+                             const wchar_t* pszClass) {
         std::vector<double> times;
         for (int i = 0; i < 20; ++i) {
             CTestProcess process;
-            double ms = StartToIcon(process, exe, args);
-            if (ms < 0 || !(trayWindow ? Close(process) : CloseFloor(process))) {
+            double ms = ::StartToIcon(process, exe, args, Options(), kResIconColours[0]);
+            if (ms < 0 || !CloseTrayProgram(process, pszClass, kResIconColours[0])) {
                 printf("start %d of %ls failed\n", i + 1, exe.c_str());
                 return -1;
             }
             times.push_back(ms);
         }
-        std::sort(times.begin(), times.end());
-        printf("  %ls: min %.1f, max %.1f\n", exe.c_str(), times.front(), times.back());
-        return (times[9] + times[10]) / 2;
-    }
-    static bool CloseFloor(CTestProcess& process) {
-        HWND hWnd = FindWindowW(L"TrayFloorWClass", nullptr);
-        if (hWnd != nullptr)
-            PostMessageW(hWnd, WM_CLOSE, 0, 0);
-        bool ended = process.Wait(10000) == 0;
-        WaitForTrayIconColour(kResIconColours[0], false, 5000);
-        return ended;
+        printf("  %ls: min %.1f, max %.1f\n", exe.c_str(),
+               *std::min_element(times.begin(), times.end()),
+               *std::max_element(times.begin(), times.end()));
+        return MedianOf(times);
     }
     static ULONGLONG CpuMs(HANDLE hProcess) {
         FILETIME created, exited, kernel, user;

@@ -3,16 +3,19 @@
 //   start-up from process creation to the icon on the screen (median of 10 starts; the
 //   mandated pause before start-up is reported apart), beside the same without entries, and
 //   right click (message 1124 with WM_RBUTTONDOWN posted) to the popup visible with its first
-//   extension entry's picture painted (median of 20 openings).
+//   extension entry's picture painted (median of 20 openings), beside Wine's floor: a program
+//   whose popup has 79 owner-drawn one-colour entries and reads nothing.
 // One paint of the 79 entries, against the per-draw lookups, is measured by bench_ex_menu.
 // Needs the display and the spooler: run it alone, like the tests that take the spooler lock.
 #include "frame/MainFrame.h"
 #include "support/TestClock.h"
 #include "support/TestFiles.h"
+#include "support/TestNames.h"
 #include "support/TestProcess.h"
 #include "support/TestProduct.h"
 #include "support/TestScreen.h"
 #include "support/TestText.h"
+#include "support/TestTrayStart.h"
 #include "support/TestTrayWindow.h"
 
 #include <algorithm>
@@ -29,12 +32,6 @@ const double kPauseMs = 100.0;
 COLORREF PictureColour(int id) {
     const int i = id - 920;
     return RGB(40 + (i % 5) * 40, 40 + ((i / 5) % 4) * 50, 30 + (i / 20) * 50);
-}
-
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    const size_t n = times.size();
-    return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
 }
 
 // Whether the visible part of the popup's picture column shows the colour. A popup of 79
@@ -66,25 +63,12 @@ public:
         return options;
     }
 
-    // Milliseconds from process creation to the icon on the screen; negative on failure.
     double StartToIcon(CTestProcess& process) {
-        const double start = NowMs();
-        if (!process.Start(TrayIconPath(), L"/P " + Quoted(m_product.PrinterName()), Options()))
-            return -1;
-        while (CountTrayIconPixels(kResIconColours[0]) < 128) {
-            if (NowMs() - start > 15000)
-                return -1;
-            Sleep(0);
-        }
-        return NowMs() - start;
+        return ::StartToIcon(process, TrayIconPath(), L"/P " + Quoted(m_product.PrinterName()),
+                             Options(), kResIconColours[0]);
     }
-    bool Close(CTestProcess& process) {
-        HWND hWnd = WaitForTrayWindow(process.Pid(), 5000);
-        if (hWnd != nullptr)
-            PostMessageW(hWnd, WM_CLOSE, 0, 0);
-        const bool ended = process.Wait(10000) == 0;
-        WaitForTrayIconColour(kResIconColours[0], false, 5000);
-        return ended;
+    static bool Close(CTestProcess& process) {
+        return CloseTrayProgram(process, kTrayWindowClass, kResIconColours[0]);
     }
 
     void MeasureStartUp() {
@@ -98,7 +82,7 @@ public:
             }
             times.push_back(ms);
         }
-        const double median = Median(times);
+        const double median = MedianOf(times);
         std::printf("start-up to icon added, %s: median %.1f ms of %zu\n",
                     m_fEntries ? "79 entries" : "no entries (for comparison)", median,
                     times.size());
@@ -122,7 +106,7 @@ public:
                 ms = NowMs() - start;
                 break;
             }
-            Sleep(0);
+            Sleep(1);
         }
         PostMessageW(hWnd, WM_CANCELMODE, 0, 0);
         for (int i = 0; i < 500 && VisiblePopupOf(pid) != nullptr; ++i)
@@ -136,25 +120,46 @@ public:
             std::printf("the instance did not start\n");
             return;
         }
-        HWND hWnd = WaitForTrayWindow(process.Pid(), 5000);
+        const double median = MedianRightClick(process, WaitForTrayWindow(process.Pid(), 5000));
+        Close(process);
+        if (median < 0)
+            return;
+        std::printf("right click to popup visible and painted: median %.1f ms (goal <= 50 ms)\n",
+                    median);
+        CTestProcess floor;
+        if (::StartToIcon(floor, ModuleDir() + L"TrayFloor.exe",
+                          Quoted(m_product.InstallDir() + L"NVRES409.DLL"), Options(),
+                          kResIconColours[0]) < 0) {
+            std::printf("the floor program did not start\n");
+            return;
+        }
+        const double floorMedian =
+            MedianRightClick(floor, FindWindowW(L"TrayFloorWClass", nullptr));
+        CloseTrayProgram(floor, L"TrayFloorWClass", kResIconColours[0]);
+        std::printf("  Wine's floor (a popup of 79 owner-drawn one-colour entries, nothing read): "
+                    "median %.1f ms; TrayIcon.exe above it: %.1f ms\n",
+                    floorMedian, median - floorMedian);
+    }
+
+private:
+    // The median of 20 openings; negative on failure.
+    double MedianRightClick(CTestProcess& process, HWND hWnd) {
         std::vector<double> times;
         for (int i = 0; i < 20 && hWnd != nullptr; ++i) {
             const double ms = OpenPopup(process.Pid(), hWnd);
             if (ms < 0) {
                 std::printf("opening %d failed\n", i + 1);
-                break;
+                return -1;
             }
             times.push_back(ms);
         }
-        if (!times.empty())
-            std::printf("right click to popup visible and painted: median %.1f ms of %zu (min "
-                        "%.1f, max %.1f; goal <= 50 ms)\n",
-                        Median(times), times.size(), *std::min_element(times.begin(), times.end()),
-                        *std::max_element(times.begin(), times.end()));
-        Close(process);
+        if (times.empty())
+            return -1;
+        std::printf("  min %.1f, max %.1f of %zu\n", *std::min_element(times.begin(), times.end()),
+                    *std::max_element(times.begin(), times.end()), times.size());
+        return MedianOf(times);
     }
 
-private:
     bool m_fEntries;
     CTestDir m_temp;
     CTestProduct m_product;

@@ -1,15 +1,62 @@
 // TrayFloor.exe "<resource library>": adds icon 700 of the library to the notification area from
-// a hidden window and runs until WM_CLOSE.
+// a hidden window and runs until WM_CLOSE. A right click on the icon (message WM_USER + 100 with
+// WM_RBUTTONDOWN, as the tray program's) tracks a popup of a text entry and 79 owner-drawn
+// entries 920 to 998, each a one-colour picture and nothing else.
 #include <windows.h>
 
 #include <shellapi.h>
+#include <cwchar>
 
 namespace {
 
 const UINT kIconId = 1;
+const UINT kCallbackMessage = WM_USER + 100;
+const int kFirstEntry = 920, kEntryCount = 79;
+
+// The resource stand-ins' picture colours.
+COLORREF PictureColour(int id) {
+    const int i = id - kFirstEntry;
+    return RGB(40 + (i % 5) * 40, 40 + ((i / 5) % 4) * 50, 30 + (i / 20) * 50);
+}
+
+void DrawEntry(const DRAWITEMSTRUCT* pDraw) {
+    FillRect(pDraw->hDC, &pDraw->rcItem, GetSysColorBrush(COLOR_MENU));
+    RECT rcPicture = pDraw->rcItem;
+    rcPicture.left += 4;
+    rcPicture.right = rcPicture.left + 16;
+    HBRUSH hBrush = CreateSolidBrush(PictureColour(static_cast<int>(pDraw->itemID)));
+    FillRect(pDraw->hDC, &rcPicture, hBrush);
+    DeleteObject(hBrush);
+}
+
+void ShowPopup(HWND hWnd) {
+    HMENU hPopup = CreatePopupMenu();
+    AppendMenuW(hPopup, MF_STRING, 900, L"Printer");
+    for (int i = 0; i < kEntryCount; ++i)
+        AppendMenuW(hPopup, MF_OWNERDRAW, static_cast<UINT_PTR>(kFirstEntry + i), nullptr);
+    SetForegroundWindow(hWnd);
+    POINT pt = {};
+    GetCursorPos(&pt);
+    TrackPopupMenu(hPopup, TPM_RIGHTBUTTON, pt.x, pt.y, 0, hWnd, nullptr);
+    DestroyMenu(hPopup);
+}
 
 LRESULT CALLBACK FloorWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_DESTROY) {
+    switch (msg) {
+    case kCallbackMessage:
+        if (lParam == WM_RBUTTONDOWN)
+            ShowPopup(hWnd);
+        return 0;
+    case WM_MEASUREITEM: {
+        auto* pMeasure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        pMeasure->itemWidth = 150;
+        pMeasure->itemHeight = static_cast<UINT>(GetSystemMetrics(SM_CYMENU));
+        return TRUE;
+    }
+    case WM_DRAWITEM:
+        DrawEntry(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_DESTROY: {
         NOTIFYICONDATAW nid = {};
         nid.cbSize = sizeof(nid);
         nid.hWnd = hWnd;
@@ -17,6 +64,7 @@ LRESULT CALLBACK FloorWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         Shell_NotifyIconW(NIM_DELETE, &nid);
         PostQuitMessage(0);
         return 0;
+    }
     }
     return DefWindowProcW(hWnd, msg, wParam, lParam);
 }
@@ -44,7 +92,8 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR pszCmdLine, int) {
     nid.cbSize = sizeof(nid);
     nid.hWnd = hWnd;
     nid.uID = kIconId;
-    nid.uFlags = NIF_ICON | NIF_TIP;
+    nid.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
+    nid.uCallbackMessage = kCallbackMessage;
     nid.hIcon = static_cast<HICON>(
         LoadImageW(hRes, MAKEINTRESOURCEW(700), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
     lstrcpynW(nid.szTip, L"TrayFloor", 64);

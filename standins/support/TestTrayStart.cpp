@@ -1,0 +1,73 @@
+#include "support/TestTrayStart.h"
+
+#include "support/TestClock.h"
+#include "support/TestScreen.h"
+
+#include <algorithm>
+
+namespace {
+
+// Half of a 16 x 16 icon.
+const int kIconShown = 128;
+
+struct ClassOfProcess {
+    const wchar_t* pszClass;
+    DWORD pid;
+    HWND hFound;
+};
+
+BOOL CALLBACK FindClassWindow(HWND hWnd, LPARAM lParam) {
+    auto* pSearch = reinterpret_cast<ClassOfProcess*>(lParam);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hWnd, &pid);
+    wchar_t szClass[64] = L"";
+    GetClassNameW(hWnd, szClass, 64);
+    if (pid != pSearch->pid || lstrcmpW(szClass, pSearch->pszClass) != 0)
+        return TRUE;
+    pSearch->hFound = hWnd;
+    return FALSE;
+}
+
+HWND WaitForClassWindow(const wchar_t* pszClass, DWORD pid, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        ClassOfProcess search = {pszClass, pid, nullptr};
+        EnumWindows(FindClassWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.hFound != nullptr || GetTickCount() - start >= timeoutMs)
+            return search.hFound;
+        Sleep(10);
+    }
+}
+
+} // namespace
+
+double StartToIcon(CTestProcess& process, const std::wstring& exe, const std::wstring& args,
+                   const ChildOptions& options, COLORREF colour) {
+    const double start = NowMs();
+    if (!process.Start(exe, args, options))
+        return -1;
+    // A short sleep, not a spin: on a small machine a spinning caller slows the child down.
+    while (CountTrayIconPixels(colour) < kIconShown) {
+        if (NowMs() - start > 15000)
+            return -1;
+        Sleep(1);
+    }
+    return NowMs() - start;
+}
+
+bool CloseTrayProgram(CTestProcess& process, const wchar_t* pszClass, COLORREF colour) {
+    HWND hWnd = WaitForClassWindow(pszClass, process.Pid(), 5000);
+    if (hWnd != nullptr)
+        PostMessageW(hWnd, WM_CLOSE, 0, 0);
+    const bool ended = process.Wait(10000) == 0;
+    WaitForTrayIconColour(colour, false, 5000);
+    return ended;
+}
+
+double MedianOf(std::vector<double> times) {
+    if (times.empty())
+        return 0;
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+}
