@@ -2,10 +2,10 @@
 // /E in the file asks for the monitoring preferences instead.
 #include "frame/MainFrame.h"
 
-#include "app/CmdLineInfo.h"
 #include "common/TempFile.h"
 #include "common/DbgLog.h"
 #include "settings/InstallPath.h"
+#include "settings/PrinterInfo.h"
 
 #include <cwchar>
 #include <string>
@@ -52,9 +52,7 @@ BOOL CMainFrame::LaunchStatusProgram(BOOL fPreferences, const WCHAR* pszErrText)
 BOOL CMainFrame::StartOrvExe(const WCHAR* pszProgram, BOOL fPreferences) {
     DbgLog(L"CMainFrame::StartOrvExe");
     // The printer may have moved to another port since start-up.
-    CCmdLineInfo cmdInfo;
-    cmdInfo.m_szPrinterName = m_szPrinterName;
-    if (cmdInfo.CompleteFromPrinter() == 1 && !SafeCopy(m_szPortName, cmdInfo.m_szPortName.c_str()))
+    if (!RefreshPrinterPort(m_szPrinterName, m_szPortName, TRAY_MAX_PATH))
         return FALSE;
     DbgLogStr(L"CMainFrame::StartOrvExe : printer name", m_szPrinterName);
     DbgLogStr(L"CMainFrame::StartOrvExe : port name", m_szPortName);

@@ -9,17 +9,9 @@
 
 namespace {
 
-// The port the spooler reports now; the earlier one stays when the printer cannot be read.
-BOOL RefreshPortName(const ExMenuCommandContext& context) {
-    WCHAR szDriver[TRAY_MAX_PATH], szPort[TRAY_MAX_PATH];
-    if (!GetPrinterDriverAndPort(context.pszPrinterName, szDriver, TRAY_MAX_PATH, szPort,
-                                 TRAY_MAX_PATH))
-        return TRUE;
-    return SafeCopy(context.pszPortName, context.cchPortName, szPort);
-}
-
 void RunProgram(const WCHAR* pszParam, const ExMenuCommandContext& context) {
-    if (context.pszPortName == nullptr || !RefreshPortName(context))
+    if (context.pszPortName == nullptr ||
+        !RefreshPrinterPort(context.pszPrinterName, context.pszPortName, context.cchPortName))
         return;
     DbgLogStr(L"CMainFrame::OnUniAux : printer name", context.pszPrinterName);
     DbgLogStr(L"CMainFrame::OnUniAux : port name", context.pszPortName);

@@ -57,3 +57,12 @@ int GetPrinterDriverAndPort(const WCHAR* pszPrinterName, WCHAR* pszDriver, size_
     bool fPort = CopyPresent(pszPort, cchPort, pInfo->pPortName);
     return fDriver || fPort ? 1 : 0;
 }
+
+BOOL RefreshPrinterPort(const WCHAR* pszPrinterName, WCHAR* pszPort, size_t cchPort) {
+    if (pszPrinterName == nullptr || pszPrinterName[0] == L'\0')
+        return TRUE;
+    WCHAR szDriver[TRAY_MAX_PATH], szPort[TRAY_MAX_PATH];
+    if (!GetPrinterDriverAndPort(pszPrinterName, szDriver, TRAY_MAX_PATH, szPort, TRAY_MAX_PATH))
+        return TRUE;
+    return SafeCopy(pszPort, cchPort, szPort) ? TRUE : FALSE;
+}

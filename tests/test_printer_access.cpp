@@ -75,3 +75,15 @@ TEST_F(PrinterAccess, DriverAndPortNamesComeFromTheSpooler) {
     EXPECT_EQ(0, GetPrinterDriverName(Name(), szDriver, 3)) << "a name that does not fit";
     EXPECT_STREQ(L"", szDriver);
 }
+
+TEST_F(PrinterAccess, RefreshingThePortKeepsTheOldOneWhenThePrinterDoesNotAnswer) {
+    WCHAR szPort[260] = L"LPT9:";
+    EXPECT_TRUE(RefreshPrinterPort(L"No Such Printer 4711", szPort, 260));
+    EXPECT_STREQ(L"LPT9:", szPort);
+    EXPECT_TRUE(RefreshPrinterPort(L"", szPort, 260)) << "a frame known by its port alone";
+    EXPECT_STREQ(L"LPT9:", szPort);
+    EXPECT_TRUE(RefreshPrinterPort(Name(), szPort, 260));
+    EXPECT_STREQ(L"USB007", szPort);
+    WCHAR szSmall[4] = L"X";
+    EXPECT_FALSE(RefreshPrinterPort(Name(), szSmall, 4)) << "USB007 does not fit";
+}
