@@ -4,13 +4,15 @@
 //   mandated pause before start-up is reported apart), beside the same without entries, and
 //   right click (message 1124 with WM_RBUTTONDOWN posted) to the popup visible with its first
 //   extension entry's picture painted (median of 20 openings), beside Wine's floor: a program
-//   whose popup has 79 owner-drawn one-colour entries and reads nothing.
+//   whose popup has 79 owner-drawn one-colour entries and reads nothing; and the handle and GDI
+//   object counts before and after those openings and after 100 more.
 // One paint of the 79 entries, against the per-draw lookups, is measured by bench_ex_menu.
 // Needs the display and the spooler: run it alone, like the tests that take the spooler lock.
 #include "frame/MainFrame.h"
 #include "support/TestClock.h"
 #include "support/TestFiles.h"
 #include "support/TestNames.h"
+#include "support/TestObjectCounts.h"
 #include "support/TestProcess.h"
 #include "support/TestProduct.h"
 #include "support/TestScreen.h"
@@ -120,12 +122,25 @@ public:
             std::printf("the instance did not start\n");
             return;
         }
-        const double median = MedianRightClick(process, WaitForTrayWindow(process.Pid(), 5000));
+        HANDLE hProcess = OpenProcess(
+            PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_DUP_HANDLE, FALSE, process.Pid());
+        HWND hWnd = WaitForTrayWindow(process.Pid(), 5000);
+        const ObjectCounts before = CountObjectsOf(hProcess);
+        const double median = MedianRightClick(process, hWnd);
+        const ObjectCounts warm = CountObjectsOf(hProcess);
+        for (int i = 0; i < 100 && median >= 0; ++i)
+            OpenPopup(process.Pid(), hWnd);
+        const ObjectCounts after = CountObjectsOf(hProcess);
+        CloseHandle(hProcess);
         Close(process);
         if (median < 0)
             return;
         std::printf("right click to popup visible and painted: median %.1f ms (goal <= 50 ms)\n",
                     median);
+        std::printf("  handles %ld, after these 20 openings %ld, after 100 more %ld\n",
+                    before.handles, warm.handles, after.handles);
+        std::printf("  GDI objects %ld, after these 20 openings %ld, after 100 more %ld\n",
+                    before.gdiObjects, warm.gdiObjects, after.gdiObjects);
         CTestProcess floor;
         if (::StartToIcon(floor, ModuleDir() + L"TrayFloor.exe",
                           Quoted(m_product.InstallDir() + L"NVRES409.DLL"), Options(),
