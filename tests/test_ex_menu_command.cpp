@@ -15,11 +15,6 @@
 
 namespace {
 
-std::string Utf16Bytes(const std::wstring& text) {
-    return std::string(reinterpret_cast<const char*>(text.c_str()),
-                       (text.size() + 1) * sizeof(wchar_t));
-}
-
 // The process start the frame uses: the command line as it is, nothing waited for.
 BOOL CreateProcessFrom(WCHAR* pszCommandLine) {
     STARTUPINFOW si = {};

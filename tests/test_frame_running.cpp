@@ -2,6 +2,7 @@
 // it: its hidden window, its icon on the screen, the status-window program it starts, its
 // message boxes, its timers and the clean-up when its printer goes away.
 #include "frame/MainFrame.h"
+#include "support/RecordFile.h"
 #include "support/TestDebugLog.h"
 #include "support/TestFiles.h"
 #include "support/TestMessageBox.h"
@@ -85,10 +86,29 @@ protected:
                    ? path
                    : std::wstring();
     }
-    // An instance running with an auto-start value that names the parameter file.
-    HWND StartWithAutoStartValue(CTestProcess& process, const std::wstring& paramFile) {
-        return m_product.AddRunValue(paramFile) ? StartShowing(process, kResIconColours[0])
-                                                : nullptr;
+    // The product installed and an instance running with an auto-start value that names a new
+    // parameter file.
+    HWND InstallAndStartWithAutoStartValue(CTestProcess& process, std::wstring* pParamFile) {
+        if (!m_product.Install())
+            return nullptr;
+        *pParamFile = WriteParamFile();
+        return m_product.AddRunValue(*pParamFile) ? StartShowing(process, kResIconColours[0])
+                                                  : nullptr;
+    }
+    // The tick of the process's first mask check written after the tick, waiting for it; 0 when
+    // none came in time.
+    DWORD WaitForMaskCheckAfter(DWORD pid, DWORD after) const {
+        DWORD found = 0;
+        WaitUntil(
+            [&] {
+                for (const std::string& line : ReadLogLines(LogPathIn(m_temp.Path()), pid))
+                    if (LogPayload(line) == "CMainFrame::OnTimer : Mask check" &&
+                        static_cast<LONG>(LogTick(line) - after) >= 0)
+                        return (found = LogTick(line)) != 0;
+                return false;
+            },
+            MASK_CHECK_MS + 2000);
+        return found;
     }
     std::wstring StatusParams(bool preferences) const {
         const std::wstring& p = m_product.PrinterName();
@@ -283,10 +303,9 @@ TEST_F(RunningTray, ChecksThePrinterWithOneOrBothTimers) {
 
 TEST_F(RunningTray, ADeletedPrinterTakesItsAutoStartAndSettingsWithIt) {
     CLogSwitch logSwitch(1);
-    Install();
-    const std::wstring paramFile = WriteParamFile();
+    std::wstring paramFile;
     CTestProcess process;
-    HWND hWnd = StartWithAutoStartValue(process, paramFile);
+    HWND hWnd = InstallAndStartWithAutoStartValue(process, &paramFile);
     ASSERT_NE(nullptr, hWnd);
     ASSERT_FALSE(m_product.FindSettingsEntry().empty());
     const DWORD deleted = GetTickCount();
@@ -322,10 +341,9 @@ TEST_F(RunningTray, ADeletedPrinterTakesItsAutoStartAndSettingsWithIt) {
 }
 
 TEST_F(RunningTray, OrvSettingOneClosesTheInstanceAndKeepsItsSettings) {
-    Install();
-    const std::wstring paramFile = WriteParamFile();
+    std::wstring paramFile;
     CTestProcess process;
-    HWND hWnd = StartWithAutoStartValue(process, paramFile);
+    HWND hWnd = InstallAndStartWithAutoStartValue(process, &paramFile);
     ASSERT_NE(nullptr, hWnd);
     ASSERT_TRUE(m_product.m_setup.printer.SetDataDword(L"ORVSetting", 1));
     EXPECT_TRUE(WaitForNoTrayWindow(process.Pid(), 6000)) << "closed at the next mask check";
@@ -345,4 +363,56 @@ TEST_F(RunningTray, OrvSettingOneClosesTheInstanceAndKeepsItsSettings) {
     EXPECT_TRUE(
         RegReadDword(HKEY_CURRENT_USER, m_product.FindSettingsEntry(), L"TrayIconEnable", enable));
     EXPECT_EQ(0u, enable);
+}
+
+TEST_F(RunningTray, ARightClickAfterThePrinterWasDeletedEndsTheInstanceWithoutAPopup) {
+    CLogSwitch logSwitch(1);
+    std::wstring paramFile;
+    CTestProcess process;
+    HWND hWnd = InstallAndStartWithAutoStartValue(process, &paramFile);
+    ASSERT_NE(nullptr, hWnd);
+    // Right after a mask check the next one is 3 s away: the click comes first.
+    ASSERT_NE(0u, WaitForMaskCheckAfter(process.Pid(), GetTickCount()));
+    const DWORD deleted = GetTickCount();
+    m_product.m_setup.printer.Remove();
+    PostMessageW(hWnd, WM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
+    EXPECT_EQ(nullptr, WaitForPopup(process.Pid(), 1000)) << "no popup for a deleted printer";
+    EXPECT_TRUE(WaitForNoTrayWindow(process.Pid(), 8000));
+    EXPECT_EQ(0u, process.Wait(5000));
+    EXPECT_FALSE(m_product.RunValueExists());
+    EXPECT_FALSE(PathExists(paramFile));
+    EXPECT_TRUE(m_product.FindSettingsEntry().empty());
+    EXPECT_TRUE(WaitForTrayIconColour(kResIconColours[0], false, 5000));
+    // The click's own printer check cleaned up and closed; no timer came first.
+    std::vector<std::string> after;
+    std::string shown; // the log from the deletion on, shown on failure
+    for (const std::string& line : ReadLogLines(LogPathIn(m_temp.Path()), process.Pid())) {
+        if (static_cast<LONG>(LogTick(line) - deleted) >= 0) {
+            after.push_back(LogPayload(line));
+            shown += line + "\n";
+        }
+    }
+    const auto check = std::find(after.begin(), after.end(), "CMainFrame::ChkDelPrn : start");
+    const auto close = std::find(after.begin(), after.end(), "WM_CLOSE");
+    ASSERT_NE(after.end(), check);
+    ASSERT_NE(after.end(), close);
+    EXPECT_LT(check, close) << shown;
+    EXPECT_EQ(close, std::find(after.begin(), close, "CMainFrame::OnTimer : Mask check")) << shown;
+}
+
+TEST_F(RunningTray, WithOptionIARightClickAfterThePrinterWasDeletedStillShowsThePopup) {
+    CLogSwitch logSwitch(1);
+    Install();
+    CTestProcess process;
+    HWND hWnd = StartShowing(process, kResIconColours[0], L" /I");
+    ASSERT_NE(nullptr, hWnd);
+    ASSERT_NE(0u, WaitForMaskCheckAfter(process.Pid(), GetTickCount()));
+    m_product.m_setup.printer.Remove();
+    PostMessageW(hWnd, WM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
+    EXPECT_NE(nullptr, WaitForPopup(process.Pid(), 2000)) << "the printer is not checked";
+    PostMessageW(hWnd, WM_CANCELMODE, 0, 0);
+    // The mask check still finds the printer gone and ends the instance.
+    EXPECT_TRUE(WaitForNoTrayWindow(process.Pid(), 8000));
+    EXPECT_EQ(0u, process.Wait(5000));
+    EXPECT_TRUE(m_product.FindSettingsEntry().empty());
 }

@@ -1,7 +1,9 @@
 // The tray menu of a running TrayIcon.exe, as a user works it: a right click on the icon opens
 // the real popup, an entry chosen with the keyboard runs its utility function on a worker
-// thread, a double click opens the status window, and closing waits for a running utility call.
+// thread, starts its program with the printer handed over or starts the driver update, a double
+// click opens the status window, and closing waits for a running utility call.
 #include "frame/MainFrame.h"
+#include "support/EntryProgramCalls.h"
 #include "support/TestDebugLog.h"
 #include "support/TestFiles.h"
 #include "support/TestNames.h"
@@ -83,6 +85,30 @@ protected:
                               {L"930", L"C:\\Drv\\Tool.exe"},
                               {L"Separators", L"2"}};
         ASSERT_TRUE(m_product.Install(options));
+    }
+    // Opens the popup and chooses the entry so many steps down, as typed keys do; the first
+    // step selects the printer's entry.
+    bool Choose(CTestProcess& process, HWND hWnd, int steps) {
+        HWND hPopup = RightClick(process, hWnd);
+        if (hPopup == nullptr)
+            return false;
+        std::vector<WORD> keys(static_cast<size_t>(steps), VK_DOWN);
+        keys.push_back(VK_RETURN);
+        PressKeys(hPopup, keys);
+        return true;
+    }
+    // The parameter files left in the instance's temporary folder.
+    std::vector<std::wstring> ParamFilesLeft() const {
+        std::vector<std::wstring> files;
+        WIN32_FIND_DATAW fd;
+        HANDLE hFind = FindFirstFileW(m_temp.File(L"N_S*.TMP").c_str(), &fd);
+        if (hFind == INVALID_HANDLE_VALUE)
+            return files;
+        do
+            files.push_back(m_temp.File(fd.cFileName));
+        while (FindNextFileW(hFind, &fd));
+        FindClose(hFind);
+        return files;
     }
     HWND StartShowing(CTestProcess& process) {
         ChildOptions options = WithTempFolder(m_temp.Path());
@@ -226,14 +252,8 @@ TEST_F(TrayMenuRunning, ClosingWaitsForARunningUtilityCall) {
     ASSERT_TRUE(recording.WaitForCalls(1, false)) << "UtCleanHeadW started and is held";
     PostMessageW(hWnd, WM_CLOSE, 0, 0);
     // Once the window's teardown waits for the call, nothing else can end the process.
-    bool waiting = false;
-    for (int i = 0; i < 500 && !waiting; ++i) {
-        for (const std::string& line : ReadLogLines(LogPathIn(m_temp.Path()), process.Pid()))
-            waiting = waiting || LogPayload(line) == "CUtyCall::CheckUtyCall";
-        if (!waiting)
-            Sleep(20);
-    }
-    ASSERT_TRUE(waiting);
+    ASSERT_TRUE(WaitForLogPayload(LogPathIn(m_temp.Path()), process.Pid(), "CUtyCall::CheckUtyCall",
+                                  10000));
     EXPECT_EQ(static_cast<DWORD>(STILL_ACTIVE), process.Wait(0));
     EXPECT_FALSE(recording.Calls()[0].done);
     recording.Release();
@@ -242,4 +262,57 @@ TEST_F(TrayMenuRunning, ClosingWaitsForARunningUtilityCall) {
     ASSERT_EQ(1u, calls.size());
     EXPECT_EQ("UtCleanHeadW", calls[0].function);
     EXPECT_TRUE(calls[0].done) << "the call returned before the process ended";
+}
+
+TEST_F(TrayMenuRunning, ChosenProgramAndDriverUpdateEntriesStartTheirPrograms) {
+    CLogSwitch logSwitch(1);
+    // The entries' programs are copies of the recording stand-in in the install folder.
+    const std::wstring tool = m_product.InstallDir() + L"TOOL.EXE";
+    const std::wstring setupExe = m_product.InstallDir() + L"upd\\SETUP.EXE";
+    ProductOptions options;
+    options.menuValues = {{L"930", tool + L" MENU  x"},
+                          {L"935", L"%sSETUP.EXE /M /Q"},
+                          {L"940", m_product.InstallDir() + L"MISSING.EXE MENU"}};
+    options.driverValues = {{L"DriverUpdateName", setupExe}};
+    ASSERT_TRUE(m_product.Install(options));
+    ASSERT_TRUE(CreateDirectoryW((m_product.InstallDir() + L"upd").c_str(), nullptr));
+    ASSERT_TRUE(CopyFileW(EntryProgramPath().c_str(), tool.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(EntryProgramPath().c_str(), setupExe.c_str(), FALSE));
+
+    CEntryProgramRecording recording;
+    CTestProcess process;
+    HWND hWnd = StartShowing(process);
+    ASSERT_NE(nullptr, hWnd);
+    // 900, 901, the separator, 930: three steps down reach 930.
+    ASSERT_TRUE(Choose(process, hWnd, 3)) << "no popup for the program entry";
+    ASSERT_TRUE(recording.WaitForStarts(1));
+    const EntryProgramStart program = recording.Starts()[0];
+    EXPECT_EQ(tool, program.exe);
+    EXPECT_EQ(tool + L" /FU " + Quoted(program.paramFile), program.cmdLine);
+    EXPECT_EQ(m_temp.Path(), program.paramFile.substr(0, m_temp.Path().size()))
+        << "a parameter file in the user's temporary folder";
+    const std::wstring handedOver =
+        L"MENU  x\n/P " + Quoted(m_product.PrinterName()) + L"\n/M " + Quoted(m_product.ModelID()) +
+        L"\n/D " + Quoted(m_product.DriverName()) + L"\n/O " + Quoted(m_product.Port());
+    EXPECT_EQ(Utf16Bytes(handedOver), program.fileBytes) << "every byte, the NUL included";
+
+    ASSERT_TRUE(Choose(process, hWnd, 4)) << "no popup for the driver update";
+    ASSERT_TRUE(recording.WaitForStarts(2));
+    const EntryProgramStart update = recording.Starts()[1];
+    EXPECT_EQ(setupExe, update.exe) << "the folder of DriverUpdateName took the place of %s";
+    const std::wstring tail = L" /M /Q";
+    ASSERT_GT(update.cmdLine.size(), tail.size());
+    EXPECT_EQ(tail, update.cmdLine.substr(update.cmdLine.size() - tail.size()))
+        << Narrow(update.cmdLine);
+    EXPECT_EQ(L"", update.paramFile) << "the driver update gets no parameter file";
+
+    // A program that cannot be started takes its parameter file with it. The close that follows
+    // comes after the command's handler.
+    ASSERT_TRUE(Choose(process, hWnd, 5)) << "no popup for the missing program";
+    ASSERT_TRUE(WaitForLogPayload(LogPathIn(m_temp.Path()), process.Pid(),
+                                  "CMainFrame::OnAux : id : 940", 10000));
+    Close(process, hWnd);
+    EXPECT_EQ(2u, recording.Starts().size()) << "nothing else started";
+    EXPECT_EQ(std::vector<std::wstring>{program.paramFile}, ParamFilesLeft())
+        << "only the started program's file stays, for that program";
 }

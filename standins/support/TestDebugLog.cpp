@@ -1,5 +1,6 @@
 #include "support/TestDebugLog.h"
 
+#include "support/RecordFile.h"
 #include "support/TestFiles.h"
 #include "support/TestRegistry.h"
 
@@ -37,6 +38,18 @@ std::vector<std::string> ReadLogLines(const std::wstring& logPath, DWORD pid) {
         start = end + 1;
     }
     return lines;
+}
+
+bool WaitForLogPayload(const std::wstring& logPath, DWORD pid, const std::string& payload,
+                       DWORD timeoutMs) {
+    return WaitUntil(
+        [&] {
+            for (const std::string& line : ReadLogLines(logPath, pid))
+                if (LogPayload(line) == payload)
+                    return true;
+            return false;
+        },
+        timeoutMs);
 }
 
 std::string LogPayload(const std::string& line) {

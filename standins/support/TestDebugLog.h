@@ -24,6 +24,11 @@ std::string LogPayload(const std::string& line);
 // 0 when the line has none. Exact up to the wrap of the 32-bit tick count.
 DWORD LogTick(const std::string& line);
 
+// Waits until the log holds a line of the process with exactly that payload; false when the
+// time passes first.
+bool WaitForLogPayload(const std::wstring& logPath, DWORD pid, const std::string& payload,
+                       DWORD timeoutMs);
+
 class CLogSwitch {
 public:
     // Waits for the switch, then sets "N_SIC" to the value.

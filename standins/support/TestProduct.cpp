@@ -28,6 +28,8 @@ std::string SetupDataText(const std::wstring& driver, const std::wstring& model,
                        "\"\r\nREGENTER=P1,\"ModelID\",\"" + Narrow(model) +
                        "\"\r\nREGENTER=P1,\"InstallPath\",\"" + Narrow(dir) +
                        "\"\r\nREGENTER=P1,\"Profile\",\"" + Narrow(dataFile) + "\"\r\n";
+    for (const auto& value : options.driverValues)
+        text += "REGENTER=P1,\"" + Narrow(value.first) + "\",\"" + Narrow(value.second) + "\"\r\n";
     if (!options.menuValues.empty())
         text += "REGPATH=P2,\"" + driverKey + "\\Menu\"\r\n";
     for (const auto& value : options.menuValues)

@@ -21,6 +21,8 @@ struct ProductOptions {
     bool resourceLibrary = true; // false: "ResDll" names a file that is not there
     // Values of the driver's menu key ("920" ... "998", "Separators") in its setup data.
     std::vector<std::pair<std::wstring, std::wstring>> menuValues;
+    // Further values of the driver key itself ("DriverUpdateName", ...) in its setup data.
+    std::vector<std::pair<std::wstring, std::wstring>> driverValues;
 };
 
 // The plain colours of the stand-ins' icons 700, 701, 702.

@@ -11,3 +11,8 @@ std::string Narrow(const std::wstring& text) {
 std::wstring Quoted(const std::wstring& text) {
     return L"\"" + text + L"\"";
 }
+
+std::string Utf16Bytes(const std::wstring& text) {
+    return std::string(reinterpret_cast<const char*>(text.c_str()),
+                       (text.size() + 1) * sizeof(wchar_t));
+}
