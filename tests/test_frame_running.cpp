@@ -41,12 +41,25 @@ protected:
         return process.Start(TrayIconPath(), args, Options());
     }
     // Starts an instance for the printer and waits until its icon shows the colour.
+    // Says which step failed, so that a rare failure can be told apart later.
     HWND StartShowing(CTestProcess& process, COLORREF colour, const std::wstring& extra = L"") {
-        if (!Start(process, PrinterArgs() + extra))
+        if (!Start(process, PrinterArgs() + extra)) {
+            ADD_FAILURE() << "the process did not start";
             return nullptr;
+        }
         HWND hWnd = WaitForTrayWindow(process.Pid(), kStartMs);
-        if (hWnd == nullptr || !WaitForTrayIconColour(colour, true, kStartMs))
+        if (hWnd == nullptr) {
+            ADD_FAILURE() << "no tray window; the process "
+                          << (process.Wait(0) == STILL_ACTIVE
+                                  ? "runs"
+                                  : "ended with " + std::to_string(process.Wait(0)));
             return nullptr;
+        }
+        if (!WaitForTrayIconColour(colour, true, kStartMs)) {
+            ADD_FAILURE() << "the icon's colour did not show: " << CountTrayIconPixels(colour)
+                          << " of its pixels";
+            return nullptr;
+        }
         return hWnd;
     }
     // Closes the instance as the menu or another instance would, and waits for its end.
