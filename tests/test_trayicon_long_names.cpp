@@ -2,7 +2,8 @@
 // the 519 and 520 that fit an instance-map key or just not), on its command line and in a
 // parameter file. Such a value ends the parsing at its option; the options before it count.
 // Wine keeps printers as registry keys of at most 255 characters, so no printer of such a name
-// can be installed: the names reach the program through its command line only.
+// can be installed: the names reach the program through its command line only. A port, which the
+// spooler keeps at any length, also reaches it from the printer.
 #include "common/ScopedHandles.h"
 #include "instance/InstanceMap.h"
 #include "settings/PrinterEntry.h"
@@ -186,6 +187,32 @@ TEST_F(LongNames, TheOptionsBeforeANameThatDoesNotFitCount) {
         EXPECT_FALSE(ParamFilesLeft());
         ExpectNothingFor(longName, std::to_string(length));
         ExpectNothingFor(m_product.Port(), std::to_string(length));
+        DeleteFileW(LogPathIn(m_temp.Path()).c_str());
+    }
+}
+
+// The spooler keeps a port of any length. One that does not fit the program's buffers is
+// unknown to the instance: it runs for the printer with an empty port rather than a cut one.
+TEST_F(LongNames, APrinterWhosePortDoesNotFitRunsWithAnEmptyPort) {
+    CLogSwitch logSwitch(1);
+    for (size_t length : {260, 600}) {
+        CTestProduct product;
+        ProductOptions options;
+        options.port = LongName(length);
+        ASSERT_TRUE(product.Install(options)) << length;
+        CTestProcess process;
+        ASSERT_TRUE(Start(process, L"/P " + Quoted(product.PrinterName())));
+        HWND hWnd = WaitForTrayWindow(process.Pid(), kStartMs);
+        ASSERT_NE(nullptr, hWnd) << length;
+        ASSERT_TRUE(WaitForStartUp(process.Pid())) << length << LogText(process.Pid());
+        const std::vector<std::string> log = Log(process.Pid());
+        EXPECT_TRUE(Has(log, "cmdInfo.m_szPortName : ")) << length;
+        EXPECT_TRUE(Has(log, "PortName : ")) << "the map record has no port";
+        EXPECT_EQ(1, m_map.Find(product.PrinterName())) << length;
+        ExpectNothingFor(options.port, std::to_string(length));
+        PostMessageW(hWnd, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0u, process.Wait(10000)) << length;
+        EXPECT_EQ(0, m_map.Find(product.PrinterName())) << "released at the end";
         DeleteFileW(LogPathIn(m_temp.Path()).c_str());
     }
 }
