@@ -15,6 +15,7 @@
 #include "support/TestText.h"
 #include "support/TestTrayStart.h"
 #include "support/TestTrayWindow.h"
+#include "support/TestUnixCpu.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -101,23 +102,22 @@ private:
                *std::max_element(times.begin(), times.end()));
         return MedianOf(times);
     }
-    static ULONGLONG CpuMs(HANDLE hProcess) {
-        FILETIME created, exited, kernel, user;
-        GetProcessTimes(hProcess, &created, &exited, &kernel, &user);
-        ULARGE_INTEGER k = {{kernel.dwLowDateTime, kernel.dwHighDateTime}};
-        ULARGE_INTEGER u = {{user.dwLowDateTime, user.dwHighDateTime}};
-        return (k.QuadPart + u.QuadPart) / 10000;
-    }
+    long long CpuMs() const { return UnixCpuMs(L"TrayIcon.exe", m_product.PrinterName()); }
     void Idle(HANDLE hProcess) {
         Sleep(1000);
-        ULONGLONG cpuBefore = CpuMs(hProcess);
+        const long long cpuBefore = CpuMs();
         double wallBefore = NowMs();
         Sleep(60000);
         double wall = NowMs() - wallBefore;
-        ULONGLONG cpu = CpuMs(hProcess) - cpuBefore;
+        const long long cpuAfter = CpuMs();
+        if (cpuBefore < 0 || cpuAfter < 0) {
+            printf("the instance's CPU time cannot be read from Z:\\proc\n");
+            return;
+        }
+        const long long cpu = cpuAfter - cpuBefore;
         ObjectCounts counts = CountObjectsOf(hProcess);
-        printf("idle over %.1f s with both timers (3 s and 5 s): CPU %llu ms = %.3f %% of one "
-               "core (goal <= 0.1 %%)\n",
+        printf("idle over %.1f s with both timers (3 s and 5 s): CPU %lld ms = %.3f %% of one "
+               "core (goal <= 0.1 %%; the kernel's count, 10 ms steps)\n",
                wall / 1000, cpu, 100.0 * static_cast<double>(cpu) / wall);
         printf("  private bytes %zu (%.1f MB)\n", counts.privateBytes,
                static_cast<double>(counts.privateBytes) / 1048576.0);
@@ -125,8 +125,10 @@ private:
     void Leaks(HANDLE hProcess, HWND hWnd) {
         ObjectCounts before = CountObjectsOf(hProcess);
         DWORD_PTR ignored = 0;
+        const long long cpuBefore = CpuMs();
         for (int i = 0; i < 1000; ++i)
             SendMessageTimeoutW(hWnd, WM_ICONREFRESH, 0, 0, SMTO_NORMAL, 5000, &ignored);
+        printf("1,000 icon refreshes took %lld ms of the instance's CPU\n", CpuMs() - cpuBefore);
         ObjectCounts refreshed = CountObjectsOf(hProcess);
         // The timers' own ticks: the instance disarms and re-arms each after its check.
         for (int i = 0; i < 200; ++i) {

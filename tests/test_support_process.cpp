@@ -6,6 +6,7 @@
 #include "support/TestObjectCounts.h"
 #include "support/TestProcess.h"
 #include "support/TestRegistry.h"
+#include "support/TestUnixCpu.h"
 #include "support/TestSpooler.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +161,17 @@ TEST(TestObjectCounts, FollowHandlesGdiObjectsAndPrivateMemory) {
     EXPECT_GE(during.privateBytes - before.privateBytes, cbBlock);
     EXPECT_EQ(after.handles, before.handles);
     EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+}
+
+// The idle benchmark's CPU count: the kernel's figure for this very process grows with work.
+TEST(TestUnixCpu, CountsTheCpuTimeOfTheMatchingProcess) {
+    const long long before = UnixCpuMs(L"test_support_process.exe", L"test_support_process.exe");
+    ASSERT_GE(before, 0) << "this process is found by its command line";
+    const DWORD start = GetTickCount();
+    volatile unsigned spins = 0;
+    while (GetTickCount() - start < 400)
+        spins = spins + 1;
+    const long long after = UnixCpuMs(L"test_support_process.exe", L"test_support_process.exe");
+    EXPECT_GE(after - before, 250) << "400 ms of work";
+    EXPECT_EQ(-1, UnixCpuMs(L"test_support_process.exe", L"no such argument 4711"));
 }
