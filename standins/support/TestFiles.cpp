@@ -36,12 +36,14 @@ bool ReadBytes(const std::wstring& path, std::string& bytes) {
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
-    DWORD size = GetFileSize(h, nullptr);
-    bytes.resize(size);
+    // Until the end rather than by the size: files of Z:\proc tell none.
+    char chunk[4096];
     DWORD got = 0;
-    BOOL ok = size == 0 || ReadFile(h, &bytes[0], size, &got, nullptr);
+    BOOL ok = TRUE;
+    while ((ok = ReadFile(h, chunk, sizeof(chunk), &got, nullptr)) && got > 0)
+        bytes.append(chunk, got);
     CloseHandle(h);
-    return ok && got == size;
+    return ok != FALSE;
 }
 
 bool PathExists(const std::wstring& path) {
@@ -82,7 +84,9 @@ CTestDir::CTestDir() {
     CreateDirectoryW(m_path.c_str(), nullptr);
 }
 
-CTestDir::~CTestDir() { RemoveTree(m_path); }
+CTestDir::~CTestDir() {
+    RemoveTree(m_path);
+}
 
 CTestFile::~CTestFile() {
     if (!m_path.empty())

@@ -1,5 +1,7 @@
 #include "support/TestUnixCpu.h"
 
+#include "support/TestFiles.h"
+
 #include <windows.h>
 #include <cstdlib>
 #include <sstream>
@@ -34,21 +36,6 @@ std::vector<std::wstring> ProcessFolders() {
     return folders;
 }
 
-// Files of /proc tell no size: read until the end.
-bool ReadToEnd(const std::wstring& path, std::string& bytes) {
-    bytes.clear();
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    char chunk[4096];
-    DWORD got = 0;
-    while (ReadFile(h, chunk, sizeof(chunk), &got, nullptr) && got > 0)
-        bytes.append(chunk, got);
-    CloseHandle(h);
-    return !bytes.empty();
-}
-
 std::wstring Widen(const std::string& text) {
     return std::wstring(text.begin(), text.end());
 }
@@ -75,12 +62,12 @@ long long UnixCpuMs(const std::wstring& program, const std::wstring& argument) {
     int matches = 0;
     for (const std::wstring& folder : ProcessFolders()) {
         std::string cmdline, stat;
-        if (!ReadToEnd(folder + L"cmdline", cmdline))
+        if (!ReadBytes(folder + L"cmdline", cmdline))
             continue;
         const std::wstring text = Widen(cmdline);
         if (text.find(program) == std::wstring::npos || text.find(argument) == std::wstring::npos)
             continue;
-        if (!ReadToEnd(folder + L"stat", stat))
+        if (!ReadBytes(folder + L"stat", stat))
             continue;
         found = CpuTicks(stat) * kMsPerTick;
         ++matches;
