@@ -215,7 +215,7 @@ TEST_F(TrayMenuRunning, RightClickShowsThePrinterAndTheEntriesAndRunsTheChosenUt
             expected.push_back(bold[static_cast<size_t>(y) * refSize.cx + x]);
     EXPECT_EQ(expected, shown) << "the printer's name first, bold, then the preferences";
 
-    // 900, 901, the two separators, 920, a separator, 925: four steps down reach 925.
+    // 900, 901, the separator, 920, a separator, 925: four steps down reach 925.
     PressKeys(hPopup, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
     ASSERT_TRUE(recording.WaitForCalls(1, true));
     const std::vector<UtyDllCall> calls = recording.Calls();
