@@ -17,10 +17,8 @@
 #include "support/TestTrayWindow.h"
 #include "support/TestUnixCpu.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -49,15 +47,17 @@ public:
     }
 
     void MeasureStartUp() {
-        double median = MedianStartToIcon(TrayIconPath(), Args(), kTrayWindowClass);
+        double median = MedianStartToIcon(20, TrayIconPath(), Args(), Options(), kTrayWindowClass,
+                                          kResIconColours[0]);
         if (median < 0)
             return;
         printf("start-up to icon added: median %.1f ms of 20\n", median);
         printf("  of which the mandated pause: %.0f ms; without it: %.1f ms (goal <= 150 ms)\n",
                kPauseMs, median - kPauseMs);
         std::wstring floorExe = ModuleDir() + L"TrayFloor.exe";
-        double floor = MedianStartToIcon(floorExe, Quoted(m_product.InstallDir() + L"NVRES409.DLL"),
-                                         L"TrayFloorWClass");
+        double floor =
+            MedianStartToIcon(20, floorExe, Quoted(m_product.InstallDir() + L"NVRES409.DLL"),
+                              Options(), L"TrayFloorWClass", kResIconColours[0]);
         if (floor < 0)
             return;
         printf("  Wine's floor (a window and icon 700, nothing else): median %.1f ms\n", floor);
@@ -85,23 +85,6 @@ public:
     }
 
 private:
-    double MedianStartToIcon(const std::wstring& exe, const std::wstring& args,
-                             const wchar_t* pszClass) {
-        std::vector<double> times;
-        for (int i = 0; i < 20; ++i) {
-            CTestProcess process;
-            double ms = ::StartToIcon(process, exe, args, Options(), kResIconColours[0]);
-            if (ms < 0 || !CloseTrayProgram(process, pszClass, kResIconColours[0])) {
-                printf("start %d of %ls failed\n", i + 1, exe.c_str());
-                return -1;
-            }
-            times.push_back(ms);
-        }
-        printf("  %ls: min %.1f, max %.1f\n", exe.c_str(),
-               *std::min_element(times.begin(), times.end()),
-               *std::max_element(times.begin(), times.end()));
-        return MedianOf(times);
-    }
     long long CpuMs() const { return UnixCpuMs(L"TrayIcon.exe", m_product.PrinterName()); }
     void Idle(HANDLE hProcess) {
         Sleep(1000);

@@ -9,6 +9,7 @@
 // One paint of the 79 entries, against the per-draw lookups, is measured by bench_ex_menu.
 // Needs the display and the spooler: run it alone, like the tests that take the spooler lock.
 #include "frame/MainFrame.h"
+#include "support/ExMenuPictures.h"
 #include "support/TestClock.h"
 #include "support/TestFiles.h"
 #include "support/TestNames.h"
@@ -29,12 +30,6 @@ namespace {
 
 // The pause every start makes when no other tray window exists.
 const double kPauseMs = 100.0;
-
-// The stand-in pictures' colours (standins/resdll/gen_exmenu.py).
-COLORREF PictureColour(int id) {
-    const int i = id - 920;
-    return RGB(40 + (i % 5) * 40, 40 + ((i / 5) % 4) * 50, 30 + (i / 20) * 50);
-}
 
 // Whether the visible part of the popup's picture column shows the colour. A popup of 79
 // entries is taller than the screen, so its last entries lie outside it.
@@ -74,20 +69,13 @@ public:
     }
 
     void MeasureStartUp() {
-        std::vector<double> times;
-        for (int i = 0; i < 10; ++i) {
-            CTestProcess process;
-            const double ms = StartToIcon(process);
-            if (ms < 0 || !Close(process)) {
-                std::printf("start %d failed\n", i + 1);
-                return;
-            }
-            times.push_back(ms);
-        }
-        const double median = MedianOf(times);
-        std::printf("start-up to icon added, %s: median %.1f ms of %zu\n",
-                    m_fEntries ? "79 entries" : "no entries (for comparison)", median,
-                    times.size());
+        const double median =
+            MedianStartToIcon(10, TrayIconPath(), L"/P " + Quoted(m_product.PrinterName()),
+                              Options(), kTrayWindowClass, kResIconColours[0]);
+        if (median < 0)
+            return;
+        std::printf("start-up to icon added, %s: median %.1f ms of 10\n",
+                    m_fEntries ? "79 entries" : "no entries (for comparison)", median);
         std::printf(
             "  of which the mandated pause: %.0f ms; without it: %.1f ms (goal <= 150 ms)\n",
             kPauseMs, median - kPauseMs);
@@ -104,7 +92,7 @@ public:
         while (NowMs() - start < 10000) {
             if (hPopup == nullptr)
                 hPopup = VisiblePopupOf(pid);
-            if (hPopup != nullptr && PicturesShow(hPopup, PictureColour(920))) {
+            if (hPopup != nullptr && PicturesShow(hPopup, ExMenuPictureColour(920))) {
                 ms = NowMs() - start;
                 break;
             }

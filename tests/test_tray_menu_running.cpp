@@ -3,6 +3,7 @@
 // thread, starts its program with the printer handed over or starts the driver update, a double
 // click opens the status window, and closing waits for a running utility call.
 #include "frame/MainFrame.h"
+#include "support/ExMenuPictures.h"
 #include "support/EntryProgramCalls.h"
 #include "support/TestDebugLog.h"
 #include "support/TestFiles.h"
@@ -46,12 +47,6 @@ bool WaitForColourIn(const RECT& rc, COLORREF colour, DWORD timeoutMs) {
         Sleep(10);
     } while (GetTickCount() - start < timeoutMs);
     return false;
-}
-
-// The stand-in pictures' colours (standins/resdll/gen_exmenu.py).
-COLORREF PictureColour(int id) {
-    const int i = id - 920;
-    return RGB(40 + (i % 5) * 40, 40 + ((i / 5) % 4) * 50, 30 + (i / 20) * 50);
 }
 
 // The pixels of the popup's top part (its first two entries), once painted: they show the
@@ -201,10 +196,10 @@ TEST_F(TrayMenuRunning, RightClickShowsThePrinterAndTheEntriesAndRunsTheChosenUt
     RECT rc = {};
     GetWindowRect(hPopup, &rc);
     // Painting follows the show: wait for the last entry's picture.
-    EXPECT_TRUE(WaitForColourIn(rc, PictureColour(925), 5000)) << "925's picture";
-    EXPECT_TRUE(WaitForColourIn(rc, PictureColour(920), 1000)) << "920's picture";
-    EXPECT_TRUE(WaitForColourIn(rc, PictureColour(930), 1000)) << "930's picture";
-    EXPECT_FALSE(WaitForColourIn(rc, PictureColour(935), 0)) << "935 is not configured";
+    EXPECT_TRUE(WaitForColourIn(rc, ExMenuPictureColour(925), 5000)) << "925's picture";
+    EXPECT_TRUE(WaitForColourIn(rc, ExMenuPictureColour(920), 1000)) << "920's picture";
+    EXPECT_TRUE(WaitForColourIn(rc, ExMenuPictureColour(930), 1000)) << "930's picture";
+    EXPECT_FALSE(WaitForColourIn(rc, ExMenuPictureColour(935), 0)) << "935 is not configured";
     EXPECT_GT(rc.bottom - rc.top, refSize.cy) << "the extension entries follow the fixed ones";
     const SIZE top = {std::min(refSize.cx, rc.right - rc.left) - 4, refSize.cy - 4};
     // Compare the first two entries' area, without the reference's right and bottom border.

@@ -4,6 +4,7 @@
 #include "support/TestScreen.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -62,6 +63,26 @@ bool CloseTrayProgram(CTestProcess& process, const wchar_t* pszClass, COLORREF c
     const bool ended = process.Wait(10000) == 0;
     WaitForTrayIconColour(colour, false, 5000);
     return ended;
+}
+
+double MedianStartToIcon(int starts, const std::wstring& exe, const std::wstring& args,
+                         const ChildOptions& options, const wchar_t* pszClass, COLORREF colour) {
+    std::vector<double> times;
+    for (int i = 0; i < starts; ++i) {
+        CTestProcess process;
+        const double ms = StartToIcon(process, exe, args, options, colour);
+        if (ms < 0 || !CloseTrayProgram(process, pszClass, colour)) {
+            std::printf("start %d of %ls failed\n", i + 1, exe.c_str());
+            return -1;
+        }
+        times.push_back(ms);
+    }
+    if (times.empty())
+        return -1;
+    std::printf("  %ls: min %.1f, max %.1f of %zu starts\n", exe.c_str(),
+                *std::min_element(times.begin(), times.end()),
+                *std::max_element(times.begin(), times.end()), times.size());
+    return MedianOf(times);
 }
 
 double MedianOf(std::vector<double> times) {

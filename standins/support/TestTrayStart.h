@@ -16,5 +16,11 @@ double StartToIcon(CTestProcess& process, const std::wstring& exe, const std::ws
 // process to end and for the icon of the colour to leave the screen; false when it did not end.
 bool CloseTrayProgram(CTestProcess& process, const wchar_t* pszClass, COLORREF colour);
 
+// Starts the program so many times, each until its icon shows the colour and then closed through
+// its window of the class; prints the fastest and slowest start and returns the median in
+// milliseconds, or -1 (said) when a start or close failed.
+double MedianStartToIcon(int starts, const std::wstring& exe, const std::wstring& args,
+                         const ChildOptions& options, const wchar_t* pszClass, COLORREF colour);
+
 // The median of the times; 0 for none.
 double MedianOf(std::vector<double> times);

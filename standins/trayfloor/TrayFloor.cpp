@@ -2,6 +2,8 @@
 // a hidden window and runs until WM_CLOSE. A right click on the icon (message WM_USER + 100 with
 // WM_RBUTTONDOWN, as the tray program's) tracks a popup of a text entry and 79 owner-drawn
 // entries 920 to 998, each a one-colour picture and nothing else.
+#include "support/ExMenuPictures.h"
+
 #include <windows.h>
 
 #include <shellapi.h>
@@ -13,18 +15,12 @@ const UINT kIconId = 1;
 const UINT kCallbackMessage = WM_USER + 100;
 const int kFirstEntry = 920, kEntryCount = 79;
 
-// The resource stand-ins' picture colours.
-COLORREF PictureColour(int id) {
-    const int i = id - kFirstEntry;
-    return RGB(40 + (i % 5) * 40, 40 + ((i / 5) % 4) * 50, 30 + (i / 20) * 50);
-}
-
 void DrawEntry(const DRAWITEMSTRUCT* pDraw) {
     FillRect(pDraw->hDC, &pDraw->rcItem, GetSysColorBrush(COLOR_MENU));
     RECT rcPicture = pDraw->rcItem;
     rcPicture.left += 4;
     rcPicture.right = rcPicture.left + 16;
-    HBRUSH hBrush = CreateSolidBrush(PictureColour(static_cast<int>(pDraw->itemID)));
+    HBRUSH hBrush = CreateSolidBrush(ExMenuPictureColour(static_cast<int>(pDraw->itemID)));
     FillRect(pDraw->hDC, &rcPicture, hBrush);
     DeleteObject(hBrush);
 }
