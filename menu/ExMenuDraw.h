@@ -22,7 +22,7 @@ public:
     // When the popup has closed: nothing is measured until the next Refresh.
     void CloseMeasureContext();
     BOOL IsDriverUpdateItem(int nID) const;
-    // Null outside Refresh ... Clear.
+    // Null except between Refresh and CloseMeasureContext (or Clear).
     HDC MeasureContext() const { return m_hdcMeasure; }
 
 private:

@@ -1,7 +1,9 @@
 #include "support/TestTrayStart.h"
 
 #include "support/TestClock.h"
+#include "support/RecordFile.h"
 #include "support/TestScreen.h"
+#include "support/TestTrayWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,33 +13,16 @@ namespace {
 // Half of a 16 x 16 icon.
 const int kIconShown = 128;
 
-struct ClassOfProcess {
-    const wchar_t* pszClass;
-    DWORD pid;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindClassWindow(HWND hWnd, LPARAM lParam) {
-    auto* pSearch = reinterpret_cast<ClassOfProcess*>(lParam);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hWnd, &pid);
-    wchar_t szClass[64] = L"";
-    GetClassNameW(hWnd, szClass, 64);
-    if (pid != pSearch->pid || lstrcmpW(szClass, pSearch->pszClass) != 0)
-        return TRUE;
-    pSearch->hFound = hWnd;
-    return FALSE;
-}
-
 HWND WaitForClassWindow(const wchar_t* pszClass, DWORD pid, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        ClassOfProcess search = {pszClass, pid, nullptr};
-        EnumWindows(FindClassWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.hFound != nullptr || GetTickCount() - start >= timeoutMs)
-            return search.hFound;
-        Sleep(10);
-    }
+    HWND hFound = nullptr;
+    WaitUntil(
+        [&] {
+            const std::vector<HWND> found = TopLevelWindows(pszClass, nullptr, pid);
+            hFound = found.empty() ? nullptr : found.front();
+            return hFound != nullptr;
+        },
+        timeoutMs);
+    return hFound;
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 namespace {
 
 struct Search {
+    const wchar_t* pszClass;
+    const wchar_t* pszTitle;
     DWORD pid;
     std::vector<HWND> found;
 };
 
-BOOL CALLBACK MatchTrayWindow(HWND hWnd, LPARAM lParam) {
+BOOL CALLBACK MatchWindow(HWND hWnd, LPARAM lParam) {
     Search* search = reinterpret_cast<Search*>(lParam);
     WCHAR className[32] = L"";
     WCHAR title[32] = L"";
@@ -17,7 +19,8 @@ BOOL CALLBACK MatchTrayWindow(HWND hWnd, LPARAM lParam) {
     GetWindowTextW(hWnd, title, 32);
     DWORD pid = 0;
     GetWindowThreadProcessId(hWnd, &pid);
-    if (wcscmp(className, L"TrayIconWClass") == 0 && wcscmp(title, L"ORV3 TrayIcon") == 0 &&
+    if (wcscmp(className, search->pszClass) == 0 &&
+        (search->pszTitle == nullptr || wcscmp(title, search->pszTitle) == 0) &&
         (search->pid == 0 || search->pid == pid))
         search->found.push_back(hWnd);
     return TRUE;
@@ -25,10 +28,14 @@ BOOL CALLBACK MatchTrayWindow(HWND hWnd, LPARAM lParam) {
 
 } // namespace
 
-std::vector<HWND> TrayWindows(DWORD pid) {
-    Search search = {pid, {}};
-    EnumWindows(MatchTrayWindow, reinterpret_cast<LPARAM>(&search));
+std::vector<HWND> TopLevelWindows(const wchar_t* pszClass, const wchar_t* pszTitle, DWORD pid) {
+    Search search = {pszClass, pszTitle, pid, {}};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+std::vector<HWND> TrayWindows(DWORD pid) {
+    return TopLevelWindows(L"TrayIconWClass", L"ORV3 TrayIcon", pid);
 }
 
 HWND WaitForTrayWindow(DWORD pid, DWORD timeoutMs) {

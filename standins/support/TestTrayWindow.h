@@ -3,6 +3,10 @@
 #include <windows.h>
 #include <vector>
 
+// Every top-level window of the class (and the title, unless null); when pid is not 0, only that
+// process's. Class and title are compared up to 31 characters.
+std::vector<HWND> TopLevelWindows(const wchar_t* pszClass, const wchar_t* pszTitle, DWORD pid);
+
 // Every top-level window of class "TrayIconWClass" titled "ORV3 TrayIcon"; when pid is not 0,
 // only that process's.
 std::vector<HWND> TrayWindows(DWORD pid = 0);
